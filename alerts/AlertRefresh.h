@@ -36,6 +36,8 @@ public:
     bool AlertBlinkStopped = true;
     // Main-cycle ticks until the relay dropped for a new alarm is raised again (0 idle).
     int AlarmRelayBreakCountdown = 0;
+    // The alarm count of the last refresh.
+    int ActiveAlarmCount() const { return alarmsShown_; }
 
 private:
     int alarmsShown_ = 0; // the alarm count of the last refresh, as the panel's counter shows it

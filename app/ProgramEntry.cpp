@@ -70,7 +70,7 @@ int ProgramEntry(int& argc, char** argv)
         std::fprintf(stderr, "corvi3: %s\n", qPrintable(text));
         ShowMessageBox(nullptr, text, QString::fromLatin1(kProgramTitle),
                        MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL);
-        return 1;
+        return 0;
     }
     // The title the set-up program and a second start look for; the windows are known by it.
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
@@ -81,7 +81,6 @@ int ProgramEntry(int& argc, char** argv)
         if (!AppInstance::IsRunning(folder, QString::fromLatin1(kProgramTitle))) {
             ShowMessageBox(nullptr, instance.Failure(), QString::fromLatin1(kProgramTitle),
                            MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL);
-            return 1;
         }
         return 0;
     }
@@ -121,6 +120,6 @@ int ProgramEntry(int& argc, char** argv)
     // Windows go in the reverse order of their creation.
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)
         delete *it;
-    // A stop message ended the run: not a success.
-    return startupState.FatalStop ? 1 : 0;
+    // Whatever ended the run, the watchdog and the start scripts see the same code; the boxes said why.
+    return 0;
 }

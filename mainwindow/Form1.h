@@ -1331,6 +1331,8 @@ public:
     void CreateWeatherDownload();
     void LoadWeatherDownloadInitials();
     void WeatherDownloadSecondTick();
+    // A pending weather request is kept for the next start; the client lets the data centre go.
+    void StoreWeatherRequests();
     // The weather window stops polling, a pending request is stored and the download manager goes.
     void EndWeatherDownload();
     // The weather request area on the chart: its marking, drawing and the main cycle's visible area.

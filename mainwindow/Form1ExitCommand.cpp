@@ -121,6 +121,8 @@ void TForm1::RunExit(QObject* sender, bool systemEnding)
     // The bridge monitor goes back to its day back light.
     QueueMonitorCommand(2);
     ReleaseMonitoredRoute();
+    // Before the links close and the computer goes off.
+    StoreWeatherRequests();
     if (mainWindowState.InitialsLoaded)
         DbObj.SaveTrackEnd();
     CheckServiceMarkers();

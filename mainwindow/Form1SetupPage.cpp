@@ -90,7 +90,7 @@ void TForm1::CreateSetupPageCommands()
     cmbAux = Named(new QComboBox(TabSetup), "cmbAux");
     FillMenu(cmbSetup, SetupMenuTexts(QString()));
     FillMenu(cmbAux, AuxMenuTexts(QString(), false));
-    InstallApplicationHints(this);
+    InstallApplicationHints(this, [this](QPoint& at, int& maxWidth) { PlaceHint(at, maxWidth); });
     ckHints = Named(new QCheckBox(QStringLiteral("Hints"), TabSetup), "ckHints");
     ckScrollWheel = Named(new QCheckBox(QStringLiteral("Wheel zoom"), TabSetup), "ckScrollWheel");
     ckCamera = Named(new QCheckBox(QStringLiteral("Camera control"), TabSetup), "ckCamera");

@@ -14,6 +14,7 @@
 #include "windows/targets/AisListDlg.h"
 #include "voyage/RecordingTimers.h"
 
+#include <QCursor>
 #include <QToolButton>
 
 void TForm1::iTimers1Timer4(QObject*)
@@ -37,7 +38,8 @@ void TForm1::iTimers1Timer4(QObject*)
         AisListDlg->UpdateList();
     // Routes for the partner station, then what an archive import left to say.
     RouteTransferTenSecondTick();
-    ReportUserDataImportError();
+    ReportUserDataImportError(
+        [this] { QCursor::setPos(mapToGlobal(QPoint(MainWindowCentreX - 25, MainWindowCentreY + 60))); });
     // External video on the bridge monitor needs the partner's network among this station's own.
     CheckOwnNetworkAddress(bridgeMonitor.PartnerNetworkReachable);
     WeatherRoutingTenSecondTick();

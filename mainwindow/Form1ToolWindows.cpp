@@ -11,12 +11,10 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QToolTip>
 
 #include <functional>
 #include <utility>
@@ -27,7 +25,6 @@ constexpr int kToolBtnXWidth = 40;
 constexpr int kToolBtnXHeight = 20;
 constexpr int kScrollPadSize = 130;
 constexpr int kRadarMarkSize = 14;
-constexpr int kTipOffsetX = 2;
 
 // Mouse moves over a widget, in its own coordinates.
 class MoveWatcher : public QObject {
@@ -47,42 +44,6 @@ protected:
 
 private:
     std::function<void(QMouseEvent*)> moved_;
-};
-
-// Every hint of the application passes the main window's placement first.
-class HintPlacement : public QObject {
-public:
-    explicit HintPlacement(TForm1* form) : QObject(form), form_(form) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        const QString text = widget->toolTip();
-        if (text.isEmpty())
-            return false;
-        QPoint at = static_cast<QHelpEvent*>(event)->globalPos();
-        int maxWidth = 0;
-        const QPoint wanted = at;
-        form_->PlaceHint(at, maxWidth);
-        if (at == wanted)
-            return false;
-        // A tip is drawn a little right of the point it is given; the placed edge is where it starts.
-        QToolTip::showText(at - QPoint(kTipOffsetX, 0), text, widget);
-        // The hint wraps within the width it was given.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* tip = qobject_cast<QLabel*>(w); tip && w->inherits("QTipLabel") && maxWidth > 0) {
-                tip->setWordWrap(true);
-                tip->setMaximumWidth(maxWidth);
-                tip->adjustSize();
-            }
-        return true;
-    }
-
-private:
-    TForm1* form_;
 };
 
 } // namespace
@@ -216,7 +177,6 @@ void TForm1::CreateToolWindowCommands()
         if (ToolDlg->widget(index) == TabSetup)
             TabSetupShow(TabSetup);
     });
-    qApp->installEventFilter(new HintPlacement(this));
 }
 
 void TForm1::LoadToolWindowInitials()

@@ -3,7 +3,8 @@
 int KeyboardLedMaskOf(const KeyboardLedInputs& in)
 {
     int mask = 0;
-    if (in.bearingFixedOrigin)
+    // The bearing tool has two lamps: its own key's and the tool lamp.
+    if (in.bearingDown)
         mask |= 0x1;
     if (in.dayScheme)
         mask |= 0x2;
@@ -22,7 +23,7 @@ int KeyboardLedMaskOf(const KeyboardLedInputs& in)
     // The alert key's lamp flashes with an unacknowledged alarm, else shows that alarms are active.
     if (in.alertPanelLevel == 3)
         mask |= 0x40000;
-    else if (in.alertPanelLevel == 2)
+    else if (in.activeAlarms > 0)
         mask |= 0x200000;
     return mask;
 }

@@ -34,6 +34,7 @@
 #include "tools/APForm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
@@ -42,8 +43,25 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
+
+// The text fields the keyboard's entry lamp stands for, by window and field: the position dialog's
+// latitude and longitude, the waypoint grid (and its cell editor), the file editor's memo, the AIS
+// register's MMSI and IMO.
+bool LampedEntryFieldFocused()
+{
+    static const std::pair<const char*, const char*> fields[] = {
+        {"PositionDlg", "edLat"}, {"PositionDlg", "edLon"}, {"WpDlg", "Grid"},
+        {"DlgFileEdit", "Memo"},  {"AisDbDlg", "edMmsi"},   {"AisDbDlg", "edImo"},
+    };
+    for (const QWidget* w = QApplication::focusWidget(); w && !w->isWindow(); w = w->parentWidget())
+        for (const auto& [window, field] : fields)
+            if (w->objectName() == QLatin1String(field) && w->window()->objectName() == QLatin1String(window))
+                return true;
+    return false;
+}
 
 // The chart cursors under which a panel key acts on the chart: the program's own cross cursors.
 bool ChartCursorActive()
@@ -647,14 +665,15 @@ void OperatorPanelController::KeyboardLedStep()
     if (!send1 && !send2)
         return;
     KeyboardLedInputs in;
-    in.bearingFixedOrigin = cursorModes.ChartTools.bearingFixedOrigin;
     in.dayScheme = UiColours.CurrentColourScheme == 0;
     in.stdDown = f.StdBtn->isChecked() || f.StdBtn->isDown();
     in.userObjectWindowShown = ToolWindowVisible("DbObj");
     in.queryDown = f.QueryBtn->isChecked();
+    in.entryFieldFocused = LampedEntryFieldFocused();
     in.targetsDown = f.AisBtn->isChecked() || f.Arpa1Btn->isChecked() || f.Arpa2Btn->isChecked();
     in.bearingDown = f.BearingBtn->isChecked();
     in.alertPanelLevel = f.alertPanel.alertRefresh.AlertPanelLevel;
+    in.activeAlarms = f.alertPanel.alertRefresh.ActiveAlarmCount();
     const int mask = KeyboardLedMaskOf(in);
     if (send1 && mask != OperatorKeypad.Keyboard1LedMask) {
         OperatorKeypad.Keyboard1LedMask = mask;

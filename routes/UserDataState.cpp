@@ -7,7 +7,7 @@
 
 UserDataState UserData;
 
-void ReportUserDataImportError()
+void ReportUserDataImportError(const std::function<void()>& pointAtBox)
 {
     const int status = UserData.UserDataImportError;
     if (status < 1)
@@ -30,6 +30,8 @@ void ReportUserDataImportError()
     static const Box unknown{"corviv.dat", {}};
     const Box& box = status <= 8 ? boxes[status - 1] : unknown;
     const unsigned icon = status < 7 ? MB_ICONERROR : MB_ICONWARNING;
+    if (pointAtBox)
+        pointAtBox();
     ShowMessageBox(nullptr, FromCp1252(box.text), QString::fromLatin1(box.caption),
                    MB_OK | icon | MB_TOPMOST);
 }

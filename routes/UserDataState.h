@@ -5,6 +5,7 @@
 #include "userdb/UserObjectRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,5 +57,6 @@ struct UserDataState {
 };
 extern UserDataState UserData;
 
-// Shows the pending import status as its message box and clears it.
-void ReportUserDataImportError();
+// Shows the pending import status as its message box and clears it; `pointAtBox` puts the mouse pointer where
+// the box's button will be, just before the box opens.
+void ReportUserDataImportError(const std::function<void()>& pointAtBox = {});

@@ -3,6 +3,7 @@
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
+#include "userdb/RouteCheckSafety.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserIsamKeys.h"
@@ -113,10 +114,8 @@ std::int32_t AddRoutePoint(R_typ& route, int number, const GeoPoint& position, s
     p.time = static_cast<std::uint32_t>(tickClock.TickTime);
     p.windDirection = legType;
     if (number == 1) {
-        // The first point carries the route's defaults and the safety depth it was drawn with, plus 100
-        // when non-ENC charts were not checked.
-        p.cog = static_cast<std::uint16_t>(std::max<int>(0, SetupParameters.safety_depth) +
-                                           (SetupParameters.ag_world ? 0 : 100));
+        // The first point carries the route's defaults and the safety setting it was drawn with.
+        p.cog = static_cast<std::uint16_t>(RouteCheckSafetyValue());
         p.depth = static_cast<std::uint16_t>(std::max<int>(0, route.defaultTurnRadius));
         p.eventMark = route.defaultLane;
         p.areaMark = route.defaultSpeed;

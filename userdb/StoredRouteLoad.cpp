@@ -5,6 +5,7 @@
 #include "platform/geodesy/GeoPolygon.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/SetupParameters.h"
+#include "userdb/RouteCheckSafety.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserPointStore.h"
@@ -131,11 +132,7 @@ void StoredRouteLoader::AddWaypoint(const ObjectPointRecord& p, const TPoint& sc
     if (w.legType == 1 && !r.loadFromSelection)
         w.legType = 0;
     if (first) {
-        // The safety depth the route was checked with, plus 100 when non-ENC charts were not checked.
-        const int stored = p.cog;
-        const bool nonEncOff = stored >= 100;
-        const int depth = nonEncOff ? stored - 100 : stored;
-        if (depth != SetupParameters.safety_depth || (nonEncOff && SetupParameters.ag_world))
+        if (RouteCheckSafetyChanged(p.cog))
             r.recheck = true;
     }
     if (first && !r.append) {

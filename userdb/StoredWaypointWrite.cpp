@@ -3,6 +3,7 @@
 
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
+#include "userdb/RouteCheckSafety.h"
 #include "userdb/UserPointStore.h"
 
 #include <algorithm>
@@ -88,11 +89,11 @@ void WriteBackDangerFlags(const R_typ& route, bool forward)
     // The first point keeps the safety setting the route was checked with, so that loading it again
     // asks for a new check only when the setting has changed since.
     ObjectPointRecord first{};
-    const int checkedWith = SetupParameters.safety_depth + (SetupParameters.ag_world ? 0 : 100);
+    const int checkedWith = RouteCheckSafetyValue();
     if (!ReadUserPoint(id, 1, &first))
         return;
     if (first.cog != checkedWith) {
-        first.cog = static_cast<std::uint16_t>(std::max(0, checkedWith));
+        first.cog = static_cast<std::uint16_t>(checkedWith);
         SaveUserPointRecord(first);
     }
     for (int w = 0; w + 1 < route.count && w < kMaxRouteWaypoints; ++w) {

@@ -117,8 +117,9 @@ bool WeatherRequest::SaveToXml(std::string& text)
         return SaveToXmlNewer(text);
     if (id.empty())
         id = NewRequestId();
+    // The older documents carry the sending time as the ship's clock shows it.
     if (SendTime == -1.0)
-        SendTime = WeatherUtcNow();
+        SendTime = WeatherLocalNow();
     Weather_Req_Main root;
     root.setXmlnsXsi(std::string("http://www.w3.org/2001/XMLSchema-instance"));
     root.setNoNamespaceSchemaLocation(std::string("Request.xsd"));

@@ -32,6 +32,13 @@ double WeatherUtcNow()
     return epoch.msecsTo(QDateTime::currentDateTimeUtc()) / 86400000.0;
 }
 
+double WeatherLocalNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return static_cast<double>(kDateOrigin.daysTo(now.date())) + now.time().hour() / 24.0 +
+           now.time().minute() / 1440.0 + now.time().second() / 86400.0;
+}
+
 double WeatherDateOf(std::int64_t secondsSince1970)
 {
     constexpr double kDaysFrom1899To1970 = 25569.0;

@@ -12,6 +12,8 @@ QDateTime WeatherDateTime(double date);
 QString WeatherTimeText(double date);
 // The computer's clock now, as a UTC automation date.
 double WeatherUtcNow();
+// The computer's clock now as local time, at whole seconds, as an automation date with no zone offset.
+double WeatherLocalNow();
 // Seconds since 1970 (UTC) as an automation date.
 double WeatherDateOf(std::int64_t secondsSince1970);
 

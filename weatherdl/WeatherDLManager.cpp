@@ -2,6 +2,8 @@
 // of downloaded files, and the client's events.
 #include "weatherdl/WeatherDLManager.h"
 
+#include "common/SystemUtils.h"
+
 #include "senc/SdkVersions.h"
 #include "weather/WeatherFolder.h"
 #include "weatherdl/DCAMControl.h"
@@ -73,8 +75,10 @@ int32_t WeatherDLManager::Init()
         return dcam::kOk;
     int32_t result = dcam::kOk;
     WeatherFolder = QDir::toNativeSeparators(::WeatherFolder()).toStdString();
+    // The chart kit's installation names the system the data centre knows.
+    ReadRegistryString(SystemId, "SOFTWARE\\C-Map\\CM93v3\\Enum", "SystemID");
     if (SystemId.empty()) {
-        LastError = "System ID could not be located!";
+        LastError = "C-Map System ID could not be located!";
         result = dcam::kFail;
     } else {
         Control = std::make_unique<DCAMControl>();

@@ -39,7 +39,7 @@ public:
     std::unique_ptr<DCAMControl> Control;
     std::string ClientName = "Dravn DCAMTest";
     std::string ClientVersion = "1.0";
-    std::string SystemId; // the chart kit's system identifier; Init fails without one
+    std::string SystemId; // the chart kit's system identifier, read by Init; Init fails without one
     std::string WeatherFolder;
     std::string LastError;
     std::vector<WeatherFileInfo> InfoFiles;           // newest first

@@ -2,11 +2,13 @@
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/demohome/DemoMainIni.h"
 
+#include "common/SystemUtils.h"
 #include "engine/import/Importer.h"
 #include "engine/store/ChartStore.h"
 #include "engine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/win/Registry.h"
 #include "sensors/SensorSlot.h"
 #include "state/SetupParameters.h"
 #include "state/SetupParametersFile.h"
@@ -152,6 +154,7 @@ bool CopySkinFiles(const QDir& home, std::string* error)
 constexpr const char* kQualityGroup = "31010";
 constexpr const char* kLowAccuracyGroup = "31011";
 
+
 } // namespace
 
 bool ImportCells(const QString& folder, const QString& chartsDir, std::string* error)
@@ -171,6 +174,18 @@ bool ImportCells(const QString& folder, const QString& chartsDir, std::string* e
             return false;
         }
     return true;
+}
+
+bool WriteSystemId(const std::string& id)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\C-Map\\CM93v3\\Enum", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                       KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG set = RegSetValueEx(key, "SystemID", 0, REG_SZ, reinterpret_cast<const BYTE*>(id.c_str()),
+                                   static_cast<DWORD>(id.size() + 1));
+    RegCloseKey(key);
+    return set == ERROR_SUCCESS;
 }
 
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
@@ -198,6 +213,13 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
         !ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic, "C-Map",
                                                            libraries, "CMap")) {
         *error = "cannot register the demo database";
+        return false;
+    }
+    // A folder that names its own system keeps it.
+    std::string systemId;
+    ReadRegistryString(systemId, "SOFTWARE\\C-Map\\CM93v3\\Enum", "SystemID");
+    if (systemId.empty() && !WriteSystemId(kDemoSystemId)) {
+        *error = "cannot record the demo system identifier";
         return false;
     }
     try {

@@ -11,6 +11,8 @@ namespace demohome {
 
 // Name of the installed demo chart database.
 inline constexpr const char* kDemoDatabase = "Demo";
+// The chart kit's system identifier of the demo installation.
+inline constexpr const char* kDemoSystemId = "DEMO0001";
 // Where the demo ship starts (degrees): open water in the demo harbour's approach.
 inline constexpr double kShipLon = 10.6477881;
 inline constexpr double kShipLat = 58.9064286;
@@ -33,6 +35,10 @@ inline constexpr int kUserPresetSection = 2;
 // Imports the S-57 cells of `chartsDir` into a new chart database in `folder`; false with `error` set when
 // there are none or one is refused.
 bool ImportCells(const QString& folder, const QString& chartsDir, std::string* error);
+
+// Records the chart kit's system identifier in the registry file of the program folder, as the chart kit's
+// set-up leaves it.
+bool WriteSystemId(const std::string& id);
 
 // Prepares `home` (which must be the program folder in force, CORVI3_HOME): the demo cells of `chartsDir`
 // imported into Charts/Demo and installed, the program's language files and skin files (replaced when

@@ -135,14 +135,13 @@ TEST(KeyboardLeds, EachStateLightsItsLamp)
         int bit;
     };
     const Case cases[] = {
-        {&KeyboardLedInputs::bearingFixedOrigin, 0x1},
         {&KeyboardLedInputs::dayScheme, 0x2},
         {&KeyboardLedInputs::stdDown, 0x8},
         {&KeyboardLedInputs::userObjectWindowShown, 0x10},
         {&KeyboardLedInputs::queryDown, 0x40},
         {&KeyboardLedInputs::entryFieldFocused, 0x80},
         {&KeyboardLedInputs::targetsDown, 0x100},
-        {&KeyboardLedInputs::bearingDown, 0x400},
+        {&KeyboardLedInputs::bearingDown, 0x1 | 0x400},
     };
     EXPECT_EQ(KeyboardLedMaskOf({}), 0);
     for (const Case& c : cases) {
@@ -152,10 +151,13 @@ TEST(KeyboardLeds, EachStateLightsItsLamp)
     }
     KeyboardLedInputs alert;
     alert.alertPanelLevel = 3;
+    alert.activeAlarms = 1;
     EXPECT_EQ(KeyboardLedMaskOf(alert), 0x40000) << "a flashing alarm";
     alert.alertPanelLevel = 2;
     EXPECT_EQ(KeyboardLedMaskOf(alert), 0x200000) << "an acknowledged alarm";
     alert.alertPanelLevel = 1;
+    EXPECT_EQ(KeyboardLedMaskOf(alert), 0x200000) << "a warning shown over an acknowledged alarm";
+    alert.activeAlarms = 0;
     EXPECT_EQ(KeyboardLedMaskOf(alert), 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "state/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
+#include "userdb/RouteCheckSafety.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -307,8 +308,7 @@ void VeskelManager::StoreRouteWaypoints(const Json::Value& route, std::int32_t i
             p.eventMark = static_cast<std::int16_t>(sLane);
             p.areaMark = static_cast<std::int16_t>(sSpeed);
             p.cog = static_cast<std::uint16_t>(
-                !route["safety_depth"].isNull() ? route["safety_depth"].asInt()
-                                                : SetupParameters.safety + (SetupParameters.ag_world ? 0 : 100));
+                !route["safety_depth"].isNull() ? route["safety_depth"].asInt() : RouteCheckSafetyValue());
         } else {
             const int radius = Nearest(Number(w["radius_of_turn"]) * 100);
             p.depth = static_cast<std::uint16_t>(radius == sRadius ? 0 : radius);

@@ -10,6 +10,7 @@
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyHook.h"
+#include "mainwindow/PositionDlg.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/CursorReadouts.h"
@@ -26,12 +27,15 @@
 #include "state/RouteRecords.h"
 #include "state/UiColours.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace {
@@ -266,6 +270,55 @@ TEST_F(ConsoleDevicesTest, KeyboardAlertKeyThatHandledAnAlertHoldsTheKeysForTenC
         Panel();
         return Form1->BearingBtn->isChecked() != bearing;
     }));
+}
+
+// The keyboard's lamps: the entry lamp while a position, waypoint, file or register text field has the focus,
+// the bearing tool's two lamps, and the alarm lamp while an alarm is active, under a newer warning too.
+TEST_F(ConsoleDevicesTest, KeyboardLampsFollowTheTextFieldsTheBearingToolAndTheActiveAlarms)
+{
+    ConsoleDevice keypad("PANEL 2\nKB1 4\nKB2 0");
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    UseDevice(kKeypadDeviceKey, keypad);
+    IniFile(home.file(QStringLiteral("Corvana.ini")))
+        .WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(OperatorKeypad.Keyboard1Present);
+    const auto lamps = [&](int on, int off) {
+        return TickUntil([&] {
+            Form1->iTimers1->Fire(2);
+            const auto sent = keypad.LinesStartingWith("LED1 ");
+            const int mask = sent.empty() ? 0 : std::stoi(sent.back().substr(5));
+            return !sent.empty() && (mask & on) == on && (mask & off) == 0;
+        });
+    };
+
+    auto dialog = std::make_unique<TPositionDlg>(); // made after the main window, as the program makes it
+    PositionDlg->show();
+    PositionDlg->activateWindow();
+    PositionDlg->edLat->setFocus();
+    ASSERT_TRUE(testsupport::WaitUntil([] { return QApplication::focusWidget() == PositionDlg->edLat; }));
+    EXPECT_TRUE(lamps(0x80, 0)) << "the latitude field";
+    PositionDlg->hide();
+    Form1->activateWindow();
+    ASSERT_TRUE(testsupport::WaitUntil([] { return QApplication::focusWidget() != PositionDlg->edLat; }));
+    EXPECT_TRUE(lamps(0, 0x80)) << "the focus went back";
+    dialog.reset();
+
+    ASSERT_TRUE(keypad.Send("KEY1 " + std::to_string(0x400)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return Form1->BearingBtn->isChecked();
+    }));
+    EXPECT_TRUE(lamps(0x400 | 0x1, 0)) << "the bearing key's lamp and the tool lamp";
+
+    // An acknowledged alarm under a warning that is not: the panel shows the warning, the lamp the alarm.
+    ASSERT_NE(AlarmMgr, nullptr);
+    AlarmMgr->Raise(1259, 259);
+    AlarmMgr->Acknowledge(1259, 259);
+    AlarmMgr->Raise(1547, 547); // a warning
+    Form1->UpdateAlarmState();
+    ASSERT_EQ(Form1->alertPanel.alertRefresh.AlertPanelLevel, 1);
+    EXPECT_TRUE(lamps(0x200000, 0x40000));
 }
 
 TEST_F(ConsoleDevicesTest, CameraControlSwitchesTheControllerAndTellsItsTarget)

@@ -110,12 +110,14 @@ TEST_F(OneSecondTickTest, AFinishedRouteCheckKeepsTheSafetySettingItUsedWithTheR
     ASSERT_TRUE(ReadUserPoint(id, 1, &first));
     ASSERT_EQ(first.cog, 99);
 
+    // The safety contour is what the check goes by; the safety depth is another setting.
+    SetupParameters.safety_depth = static_cast<std::int16_t>(SetupParameters.safety + 5);
     ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
     Tick();
     Click(f.btnRtDng);
     ASSERT_TRUE(WaitForCheckRows(1));
     ASSERT_TRUE(ReadUserPoint(id, 1, &first));
-    EXPECT_EQ(first.cog, SetupParameters.safety_depth + (SetupParameters.ag_world ? 0 : 100));
+    EXPECT_EQ(first.cog, SetupParameters.safety + (SetupParameters.ag_world ? 0 : 100));
 }
 
 TEST_F(OneSecondTickTest, ARouteHeldAtExitButDeletedSinceLeavesItsSlotEmpty)

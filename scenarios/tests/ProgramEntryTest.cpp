@@ -69,11 +69,11 @@ TEST_F(ProgramEntryTest, LockThatCannotBeMadeIsReportedNotTakenForAnInstance)
         testsupport::StderrCapture stderrText;
         const int rc = RunEntry({});
         const std::string said = stderrText.Text();
-        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(rc, 0);
         EXPECT_EQ(said, "corvi3: " + text.toStdString() + "\n");
         EXPECT_EQ(boxes.size(), 1u);
         EXPECT_EQ(Form1, nullptr);
-        return rc == 1 && said == "corvi3: " + text.toStdString() + "\n" && boxes.size() == 1 &&
+        return rc == 0 && said == "corvi3: " + text.toStdString() + "\n" && boxes.size() == 1 &&
                boxes[0].text == text && boxes[0].caption == QString::fromLatin1(kProgramTitle) && !Form1;
     };
     if (testsupport::CanActAsOtherUser()) {

@@ -14,6 +14,7 @@
 #include "sensors/SerialPortTable.h"
 #include "state/StartupSteps.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -175,6 +176,27 @@ TEST_F(TenSecondTickTest, ImportErrorsAreReportedOnce)
         EXPECT_EQ(boxes[0].flags & (MB_ICONERROR | MB_ICONWARNING), c.icon) << c.code;
         EXPECT_EQ(UserData.UserDataImportError, 0);
     }
+}
+
+// The box opens with the pointer on its button: 25 pixels left of and 60 below the window's centre.
+TEST_F(TenSecondTickTest, ImportErrorBoxFindsThePointerAtItsButton)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    QPoint pointer(-1, -1);
+    SetMessageBoxHandler([&](const QString& text, const QString& caption, unsigned flags) {
+        boxes.push_back({text, caption, flags});
+        pointer = QCursor::pos();
+        return int(IDOK);
+    });
+    QCursor::setPos(Form1->mapToGlobal(QPoint(3, 3)));
+    UserData.UserDataImportError = 6;
+    Fire();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("CRC checksum error !"));
+    EXPECT_EQ(pointer,
+              Form1->mapToGlobal(QPoint(Form1->MainWindowCentreX - 25, Form1->MainWindowCentreY + 60)));
+    EXPECT_NE(pointer, Form1->mapToGlobal(QPoint(3, 3)));
 }
 
 TEST_F(TenSecondTickTest, PollsTheBridgeMonitorAndRearmsTheEventSentences)

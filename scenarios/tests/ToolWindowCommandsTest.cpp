@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -650,6 +651,37 @@ TEST_F(ToolWindowCommandsTest, HintsStartAtTheSidePanelsLeftEdge)
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->x(), groups->frameGeometry().left());
     QToolTip::hideText();
+}
+
+// Every hint stays 8 seconds however long its text, a hint placed against the side panel too.
+TEST_F(ToolWindowCommandsTest, HintsStayEightSeconds)
+{
+    const auto tipShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                return true;
+        return false;
+    };
+    QTest::mouseClick(Child<QWidget>(QStringLiteral("btnDepthDn")), Qt::LeftButton);
+    QWidget* query = Child<QWidget>(QStringLiteral("QueryBtn"));
+    if (!query->isVisible())
+        query = Child<QWidget>(QStringLiteral("QueryBtn2"));
+    // A text the platform would keep for 18 seconds.
+    const QString text = QString(QStringLiteral("A long hint ")).repeated(25);
+    for (QWidget* w : {query, static_cast<QWidget*>(Form1->iOdometer1)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QString before = w->toolTip();
+        w->setToolTip(text);
+        QElapsedTimer clock;
+        clock.start();
+        QHelpEvent help(QEvent::ToolTip, QPoint(3, 3), w->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(w, &help);
+        ASSERT_TRUE(tipShown());
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !tipShown(); }, 15000));
+        // A coarse timer may end up to 5 % early.
+        EXPECT_GE(clock.elapsed(), 7600);
+        w->setToolTip(before);
+    }
 }
 
 } // namespace

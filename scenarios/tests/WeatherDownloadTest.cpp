@@ -4,6 +4,8 @@
 // request outlives the program and is continued by the next start; e-mail transport writes the request
 // file and takes the reply file handed in.
 #include "devtools/datacentre/StandInDataCentre.h"
+#include "devtools/demohome/DemoHome.h"
+#include "platform/vcl/IniFile.h"
 #include "scenarios/fixture/WeatherWindowFixture.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weatherdl/WeatherDLFiles.h"
@@ -241,6 +243,54 @@ TEST_F(WeatherDownloadTest, PendingRequestIsContinuedAfterRestart)
     ASSERT_TRUE(testsupport::WaitUntil([this] { return Page() == window->TabDataReqComplete; }))
         << Form1->WeatherWindow->WeatherDL->LastError;
     EXPECT_EQ(Forecasts().size(), 1);
+}
+
+// The client is bound with the system identifier the chart kit's installation recorded; without one it stays
+// unbound and says why.
+TEST_F(WeatherDownloadTest, TheChartKitsSystemIdBindsTheClient)
+{
+    ASSERT_TRUE(demohome::WriteSystemId("ABC123"));
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    WeatherDLManager* manager = Form1->WeatherWindow->WeatherDL;
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->Initialized) << manager->LastError;
+    EXPECT_EQ(manager->SystemId, "ABC123");
+    delete Form1;
+    ResetStartupState();
+
+    ASSERT_TRUE(demohome::WriteSystemId(""));
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    manager = Form1->WeatherWindow->WeatherDL;
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->Initialized);
+    EXPECT_EQ(manager->LastError, "C-Map System ID could not be located!");
+}
+
+// A request still pending at exit is stored before the links close and the computer is switched off.
+TEST_F(WeatherDownloadTest, PendingRequestIsStoredBeforeTheComputerGoesOff)
+{
+    CORVI_REQUIRE_SHARED(grib, kSmallGrib);
+    centre.options.gribFile = grib;
+    centre.options.step = 10;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartDownload());
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return window->WDAprbProgress->value() > 0; }));
+    const QString stored = WeatherDCAMFolder() + QStringLiteral("/Stored_Req.xml");
+    ASSERT_FALSE(QFileInfo::exists(stored));
+    // The shutdown command notes whether the request was already stored when it started.
+    const QString script = home.file(QStringLiteral("off.sh"));
+    const QString noted = home.file(QStringLiteral("noted.txt"));
+    Put(script, QStringLiteral("#!/bin/sh\nif [ -f \"%1\" ]; then w=stored; else w=missing; fi\n"
+                               "echo $w > \"%2.tmp\" && mv \"%2.tmp\" \"%2\"\n")
+                    .arg(stored, noted)
+                    .toUtf8());
+    ASSERT_TRUE(QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteString("Setup", "shutdown_command", script.toStdString());
+    Form1->ExitExecute(nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return QFileInfo::exists(noted); }));
+    QFile file(noted);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().trimmed(), QByteArray("stored"));
 }
 
 TEST_F(WeatherDownloadTest, EMailRequestFileAndReplyFile)

@@ -147,13 +147,13 @@ TEST_F(RoutePointStoreTest, GapsInTheNumbersAreClosedAndTheFirstRepairReported)
 }
 
 // Any number of new routes may start where others start: each is stored as a route (type 2), its start
-// moved east by the smallest step; its first point carries the turn radius and the safety depth it was
+// moved east by the smallest step; its first point carries the turn radius and the safety contour it was
 // drawn with (+100 without the non-ENC check).
 TEST_F(RoutePointStoreTest, ANewRouteStartsWhereAnotherStarts)
 {
     const GeoPoint start{deg2nrm(10.0), deg2nrm(59.0)};
     const TSetupParameters saved = SetupParameters;
-    SetupParameters.safety_depth = 12;
+    SetupParameters.safety = 12;
     SetupParameters.ag_world = false;
     std::set<std::int32_t> ids;
     for (int i = 0; i < 12; ++i) {

@@ -125,15 +125,17 @@ TEST_F(StoredRouteLoadTest, AppendingAtWaypoint5ReplacesWaypoints5Onward)
     EXPECT_NEAR(PrimaryRoute.wp[4].course, 90.0, 0.5);
 }
 
-TEST_F(StoredRouteLoadTest, AnotherSafetyDepthAsksForANewCheck)
+// The safety contour is what the check used; the safety depth alone does not ask for a new one.
+TEST_F(StoredRouteLoadTest, AnotherSafetyContourAsksForANewCheck)
 {
     struct Case {
         std::int16_t safety;
+        std::int16_t depth;
         bool worldNow;
         std::uint16_t stored;
         bool recheck;
-    } cases[] = {
-        {10, false, 10, false}, {12, false, 10, true}, {10, false, 110, false}, {10, true, 110, true}};
+    } cases[] = {{10, 10, false, 10, false}, {12, 10, false, 10, true}, {10, 10, false, 110, false},
+                 {10, 10, true, 110, true},  {10, 25, false, 10, false}};
     StoreRoute(6, {{10.0, 54.0}, {10.1, 54.0}});
     for (const Case& c : cases) {
         ObjectPointRecord p{};
@@ -146,7 +148,8 @@ TEST_F(StoredRouteLoadTest, AnotherSafetyDepthAsksForANewCheck)
         ASSERT_EQ(UserIsam.GetRecord(kPointByObject, key, &p), kIsamOk);
         p.cog = c.stored;
         ASSERT_EQ(UserIsam.ReWriteRecord(kPointFile, &p), kIsamOk);
-        SetupParameters.safety_depth = c.safety;
+        SetupParameters.safety = c.safety;
+        SetupParameters.safety_depth = c.depth;
         SetupParameters.ag_world = c.worldNow;
         ClearRoute(PrimaryRoute);
         PrimaryRoute.id = 6;

@@ -4,11 +4,17 @@
 #include "devtools/testsupport/TestSupport.h"
 #include "senc/SdkVersions.h"
 #include "weather/WeatherRequestFiles.h"
+#include "weather/WeatherTime.h"
 #include "xmlbinding/WeatherSubscription.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -76,6 +82,30 @@ TEST(WeatherRequestFiles, NewerDateTexts)
     EXPECT_EQ(ParseRequestDateTime("xxxx-03-15T14:05:09Z"), expected) << "the year falls back to 1899";
     for (const char* bad : {"2009-03-15", "2009-13-15T14:05:09Z", "2009-02-30T14:05:09Z", "2009-03-15T24:05:09Z"})
         EXPECT_EQ(ParseRequestDateTime(bad), -1.0) << bad;
+}
+
+// Below chart kit 405 an unset sending time becomes the computer's local time, with no zone offset.
+TEST(WeatherRequestFiles, OlderFormSendsLocalTime)
+{
+    const char* tz = std::getenv("TZ");
+    const std::optional<std::string> saved = tz ? std::optional<std::string>(tz) : std::nullopt;
+    setenv("TZ", "<+0200>-02:00", 1);
+    tzset();
+    KitVersionFor version(402);
+    WeatherRequest request;
+    request.products = {{5, 6, 7, 80, -80, -180, 180, {1}}};
+    std::string text;
+    const double utc = WeatherUtcNow();
+    ASSERT_TRUE(request.SaveToXml(text));
+    EXPECT_NEAR(request.SendTime, utc + 2.0 / 24, 5.0 / 86400);
+    const std::size_t at = text.find("SendTime=\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NEAR(std::stod(text.substr(at + 10)), utc + 2.0 / 24, 5.0 / 86400) << text;
+    if (saved)
+        setenv("TZ", saved->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 // From chart kit 405 the request is written and read in the newer form, whose root may be named either way.

@@ -8,6 +8,7 @@
 #include "weatherdl/DCAMResults.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
+#include "weatherdl/tests/SystemIdRecord.h"
 #include "weatherdl/tests/WeatherConfigDocuments.h"
 
 #include <QDir>
@@ -35,8 +36,9 @@ protected:
     std::unique_ptr<WeatherDLManager> Started()
     {
         auto m = std::make_unique<WeatherDLManager>();
-        m->SystemId = "test-system";
+        EXPECT_TRUE(weatherdltest::RecordSystemId("test-system"));
         EXPECT_EQ(m->Init(), dcam::kOk) << m->LastError;
+        EXPECT_EQ(m->SystemId, "test-system") << "the installation's identifier binds the client";
         m->Config.HttpHost = QStringLiteral("http://127.0.0.1:%1").arg(centre.port()).toStdString();
         EXPECT_EQ(m->SetConfig(), dcam::kOk) << m->LastError;
         return m;
@@ -193,7 +195,7 @@ TEST_F(WeatherDLManagerTest, ResultCodesOfRequestsThatCannotBeMade)
     EXPECT_EQ(count, 3);
     WeatherDLManager noId;
     EXPECT_EQ(noId.Init(), dcam::kFail);
-    EXPECT_EQ(noId.LastError, "System ID could not be located!");
+    EXPECT_EQ(noId.LastError, "C-Map System ID could not be located!");
 
     auto m = Started();
     EXPECT_EQ(m->TimerMethod(more), dcam::kOk);

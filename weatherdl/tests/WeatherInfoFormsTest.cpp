@@ -8,6 +8,7 @@
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
 #include "weatherdl/WeatherDataFileName.h"
+#include "weatherdl/tests/SystemIdRecord.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -69,7 +70,7 @@ protected:
     {
         ASSERT_TRUE(MakeWeatherFolders());
         m = std::make_unique<WeatherDLManager>();
-        m->SystemId = "test-system";
+        ASSERT_TRUE(weatherdltest::RecordSystemId("test-system"));
         ASSERT_EQ(m->Init(), dcam::kOk) << m->LastError;
         m->Subscription.Products[7] = Product(7, "GFS", {{1, "WIND"}, {2, "PRES"}});
         m->Subscription.Products[9] = Product(9, "North Sea", {{3, "WAVE"}});
