@@ -5,6 +5,7 @@
 #include "common/ScaleControls.h"
 #include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/KeyCommands.h"
 #include "mainwindow/KeyHook.h"
 #include "mainwindow/MainCycle.h"
 #include "mainwindow/MainWindowCycle.h"
@@ -193,6 +194,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.chart.fitMiniPanel = [form] { form->FitMiniPanel(); };
     targets.chart.sendServerPicture = [form] { form->SendServerPicture(); };
     targets.startAuto = [form] { form->AutoExecute(); };
+    targets.resumeAuto = [form] { PressCommand(form->AutoBtn, form->AutoBtn2); };
     targets.refreshLiveLayer = [form] { form->RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [form] {
         // The key hook's heartbeat advances once a second while the ship is being placed.
