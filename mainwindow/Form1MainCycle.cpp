@@ -32,6 +32,7 @@
 #include "voyage/VdrChartInfo.h"
 #include "windows/chartloader/LoaderColours.h"
 #include "windows/overlays/LegendWindow.h"
+#include "windows/userdb/DbObjDlg.h"
 #include <QCheckBox>
 #include <QCursor>
 #include <QFrame>
@@ -183,6 +184,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
         UpdateChartDataState(form->shownCharts);
         form->UpdateScaleStatus(false);
         form->DrawMiniMapOverlay();
+        TakeUserObjectListRefresh();
         // A chart database change is over once the view has drawn again.
         if (form->cklDataSet && !form->cklDataSet->isEnabled()) {
             form->cklDataSet->setEnabled(true);
