@@ -316,7 +316,8 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     EXPECT_FALSE(Form1->MarkControls.EventMarkBtn->isChecked());
 }
 
-// While the tool measures from an event mark, clicks on the chart zoom in as they do without the tool.
+// While the tool measures from an event mark, clicks on the chart zoom in and centre as they do without the
+// tool.
 TEST_F(NavigationMarksTest, AfterAnEventMarkChartClicksZoomIn)
 {
     QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);
@@ -332,6 +333,11 @@ TEST_F(NavigationMarksTest, AfterAnEventMarkChartClicksZoomIn)
         EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1) << "zoomed in one step";
         EXPECT_TRUE(cursorModes.ChartTools.bearingFixedOrigin);
     }
+    // The middle button centres the chart there.
+    ASSERT_TRUE(WaitForSettledChart());
+    Click(Qt::MiddleButton, QPoint(Form1->MapBox->width() / 4, Form1->MapBox->height() / 4));
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::MiddleRecentre);
+    EXPECT_TRUE(cursorModes.ChartTools.bearingFixedOrigin);
     DbObj.DeleteUserObject(kObjSymbol, mark);
 }
 
