@@ -375,16 +375,21 @@ TEST_F(ObjectSelectionTest, TheRouteBarsOkTakesTheRouteChosenInTheList)
 // The list open with nothing chosen goes when a route drawn meanwhile is finished.
 TEST_F(ObjectSelectionTest, FinishingADrawingPutsAnUnusedListAway)
 {
-    ASSERT_TRUE(SetToolWindowVisible("DbObj", true));
     TForm1& f = *Form1;
     if (!f.RouteBar->isVisible())
         Click(f.RouteBtn);
+    ASSERT_TRUE(SetToolWindowVisible("DbObj", true));
+    ASSERT_TRUE(DbObjWindow()->isVisible());
     Click(f.btnDrawRt);
     ASSERT_EQ(CurrentRoute->mode, kRouteDrawn);
+    ASSERT_TRUE(DbObjWindow()->isVisible()) << "after New";
     const int cx = f.MapBox->width() / 2, cy = f.MapBox->height() / 2;
     ClickChart({cx - 80, cy});
+    ASSERT_TRUE(DbObjWindow()->isVisible()) << "after the first waypoint";
     ClickChart({cx + 80, cy});
     ASSERT_EQ(CurrentRoute->count, 2);
+    ASSERT_TRUE(DbObjWindow()->isVisible());
+    ASSERT_EQ(DbObjWindow()->lbListObj->currentIndex(), -1);
     Click(f.btnRtOk);
     EXPECT_EQ(CurrentRoute->mode, kRouteReady);
     EXPECT_FALSE(DbObjWindow()->isVisible());

@@ -164,7 +164,9 @@ TEST_F(SetupPortTest, ShowsEverySlotAndItsDataStateFromTheSetupPageButton)
 // A key the window does not use is the main window's; the main window does not take the focus for it.
 TEST_F(SetupPortTest, KeysGoOnToTheMainWindowWithoutMovingItsFocus)
 {
+    IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteInteger("ShipData", "menu_toolbar", 0);
     ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Form1->ToolBar1->isVisible());
     QTest::mouseClick(Form1->btnNmeaData, Qt::LeftButton);
     ASSERT_TRUE(inputs->isVisible());
     Form1->ZoomPanel->setFocus();
