@@ -20,7 +20,9 @@
 #include "state/ToolWindowLookup.h"
 #include "userdb/ChartPick.h"
 #include "userdb/TDbObj.h"
+#include "windows/routes/CRoutesDlg.h"
 #include "windows/routes/ListDlg.h"
+#include "windows/userdb/DbObjDlg.h"
 
 #include <QAbstractButton>
 
@@ -347,16 +349,23 @@ NextForm1CursorAction RightButton(TForm1* form, const CursorClick& c)
         SetPositionFieldsOfAutomaticRoute();
         cursorRows.LastCursorRow = CursorRow::CRoutesPositionFields;
     }
+    // The window's "Add" or "Del" button comes up with the step it started, whoever cancels it.
     if (cursorModes.CRoutesPointStep >= 1) {
         cursorModes.CRoutesPointStep = -1;
-        if (cursorModes.ChartTools.cRoutesVisible)
+        if (cursorModes.ChartTools.cRoutesVisible) {
             cursorModes.ChartTools.cRoutesAddDown = false;
+            if (CRoutesDlg)
+                CRoutesDlg->FollowChartModes();
+        }
         return Row(CursorRow::CRoutesPointCancel);
     }
     if (cursorModes.CursorActionMode == 7) {
         cursorModes.CursorActionMode = 0;
-        if (cursorModes.ChartTools.cRoutesVisible)
+        if (cursorModes.ChartTools.cRoutesVisible) {
             cursorModes.ChartTools.cRoutesDelDown = false;
+            if (CRoutesDlg)
+                CRoutesDlg->FollowChartModes();
+        }
         return Row(CursorRow::CRoutesRestrictionCancel);
     }
     if (cursorModes.EditedObjectKind == 2) {
@@ -462,7 +471,7 @@ NextForm1CursorAction MiddleButton(const CursorClick& c)
         SetPositionFieldsOfAutomaticRoute();
     RecentreAt(c.x, c.y);
     // The user-object list sorted by distance follows the chart centre.
-    if (ToolWindowVisible("DbObj") && cursorModes.ChartTools.userObjectSortByCentre)
+    if (UserObjectListFollowsCentre())
         cursorModes.ChartTools.userObjectListRefresh = true;
     return Row(CursorRow::MiddleRecentre, NextForm1CursorAction::Tail);
 }

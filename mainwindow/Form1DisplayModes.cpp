@@ -54,14 +54,18 @@ void TForm1::CreateDisplayModeCommands()
     for (QComboBox* box : {DispMode, DispMode2})
         connect(box, &QComboBox::activated, this, [this, box](int) { DispModeChange(box); });
     // The radar whose picture the display mode follows reports its rotation: the radar modes turn with it.
-    DispatcherHandlers.InputHooks.radarViewChanged = [this](float, char rotation, float heading) {
-        if (rotation != 'C' && rotation != 'H' && rotation != 'N')
-            return;
-        displayModes.RadarOrientation = rotation;
-        if (rotation == 'C')
-            displayModes.CourseUpReference = heading;
-        if (DispMode->currentIndex() >= 3)
-            DispModeChange(DispMode);
+    // It also reports its range scale: in automatic mode the radar modes' scale follows it.
+    DispatcherHandlers.InputHooks.radarViewChanged = [this](float rangeScale, char rotation, float heading) {
+        if (rangeScale > 0.0f)
+            scaleState.AutoScaleRange = rangeScale;
+        if (rotation == 'C' || rotation == 'H' || rotation == 'N') {
+            displayModes.RadarOrientation = rotation;
+            if (rotation == 'C')
+                displayModes.CourseUpReference = heading;
+            if (DispMode->currentIndex() >= 3)
+                DispModeChange(DispMode);
+        }
+        scaleState.AutoScaleRequest = true;
     };
     DispatcherHandlers.InputHooks.finderBearingShown = [this] { RefreshChartScreen(false); };
     for (PressButton* b : {StdBtn, StdBtn2})

@@ -5,6 +5,7 @@
 #include "common/ScaleControls.h"
 #include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/KeyCommands.h"
 #include "mainwindow/KeyHook.h"
 #include "mainwindow/MainCycle.h"
 #include "mainwindow/MainWindowCycle.h"
@@ -31,6 +32,7 @@
 #include "voyage/VdrChartInfo.h"
 #include "windows/chartloader/LoaderColours.h"
 #include "windows/overlays/LegendWindow.h"
+#include "windows/userdb/DbObjDlg.h"
 #include <QCheckBox>
 #include <QCursor>
 #include <QFrame>
@@ -182,6 +184,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
         UpdateChartDataState(form->shownCharts);
         form->UpdateScaleStatus(false);
         form->DrawMiniMapOverlay();
+        TakeUserObjectListRefresh();
         // A chart database change is over once the view has drawn again.
         if (form->cklDataSet && !form->cklDataSet->isEnabled()) {
             form->cklDataSet->setEnabled(true);
@@ -193,6 +196,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.chart.fitMiniPanel = [form] { form->FitMiniPanel(); };
     targets.chart.sendServerPicture = [form] { form->SendServerPicture(); };
     targets.startAuto = [form] { form->AutoExecute(); };
+    targets.resumeAuto = [form] { PressCommand(form->AutoBtn, form->AutoBtn2); };
     targets.refreshLiveLayer = [form] { form->RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [form] {
         // The key hook's heartbeat advances once a second while the ship is being placed.

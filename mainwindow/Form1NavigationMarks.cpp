@@ -8,6 +8,7 @@
 #include "mainwindow/EventMarkEntry.h"
 #include "mainwindow/FilledPanel.h"
 #include "mainwindow/NavigationMarks.h"
+#include "mainwindow/UserObjectSymbols.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/ViewOverlayContext.h"
 #include "sensors/BearingSentences.h"
@@ -220,8 +221,9 @@ void TForm1::LoadNavigationMarksInitials()
     bearingTool.EventMarkCountdown = -1;
     bearingTool.LastEventMarkId = 0;
     bearingTool.BearingFromPoint = false;
-    // The quick symbol the operator chose last.
-    const std::uint8_t image = SetupParameters.symb_imsge[std::min<int>(SetupParameters.symb_btn, 16)];
+    // The picture of the quick button chosen last (its images are kept by the buttons' tags).
+    const int tag = std::min<int>(SetupParameters.symb_btn + kFirstQuickSymbolTag, kLastQuickSymbolTag);
+    const std::uint8_t image = SetupParameters.symb_imsge[tag - 1];
     bearingTool.QuickSymbolCode = std::max(0, SymbolCodeOfImage(image));
 }
 

@@ -19,6 +19,7 @@
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
 #include "state/ToolWindowLookup.h"
+#include "windows/userdb/DbObjDlg.h"
 
 #include <QToolButton>
 
@@ -111,7 +112,7 @@ void TForm1::ApplyScaleStep(bool withBandScale)
         RefreshChartScreen(false);
     }
     ChartRedraw.ZoomFrameArmed = true;
-    if (ToolWindowVisible("DbObj") && cursorModes.ChartTools.userObjectSortByCentre)
+    if (UserObjectListFollowsCentre())
         cursorModes.ChartTools.userObjectListRefresh = true;
 }
 

@@ -150,7 +150,8 @@ void TForm1::SyExecute(QObject* sender)
         return;
     const int tag = b->property("Tag").toInt();
     toolBarController.SelectedSymbolButtonTag = tag;
-    SetupParameters.symb_btn = static_cast<std::uint8_t>(tag - 1);
+    // The quick buttons count from 0, the first of them being SyBtn5.
+    SetupParameters.symb_btn = static_cast<std::uint8_t>(tag - kFirstQuickSymbolTag);
     cursorModes.SymbolChoice.symbol = SymbolOfPicture(b->property("Picture").toInt());
     bearingTool.QuickSymbolCode = cursorModes.SymbolChoice.symbol;
     bool fixedDown = false;
@@ -203,7 +204,7 @@ void ShowPicture(QAbstractButton* b, QWidget* selection, int picture)
 
 void TForm1::SymbToolBtnClick(int picture)
 {
-    const int tag = SetupParameters.symb_btn + 1;
+    const int tag = SetupParameters.symb_btn + kFirstQuickSymbolTag;
     QAbstractButton* b = QuickSymbolButton(SymbBar, tag);
     if (!b || picture < 0 || picture >= kSymbolPictureCount)
         return;
@@ -225,8 +226,11 @@ void TForm1::ApplyQuickSymbolPictures()
         if (QAbstractButton* b = QuickSymbolButton(SymbBar, tag); b && chosen && stored < kSymbolPictureCount)
             ShowPicture(b, SymbSelection, stored);
     }
-    if (QuickSymbolButton(SymbBar, SetupParameters.symb_btn + 1))
-        toolBarController.SelectedSymbolButtonTag = SetupParameters.symb_btn + 1;
+    const int tag = SetupParameters.symb_btn + kFirstQuickSymbolTag;
+    if (QAbstractButton* b = QuickSymbolButton(SymbBar, tag)) {
+        toolBarController.SelectedSymbolButtonTag = tag;
+        b->setChecked(true);
+    }
 }
 
 void TForm1::SyColourExecute(int colour)

@@ -48,6 +48,7 @@ void RunMainCycle(const MainCycleTargets& targets, OwnShipUpdateState& ownShipUp
     RunChartRedrawSteps(targets.chart, targets.mainView);
 
     Take(StartupSteps.StartupAutoPending, targets.startAuto);
+    Take(mainWindowState.AutoResumeRequest, targets.resumeAuto);
     Take(mainWindowState.ChartScreenRefreshPending, targets.refreshLiveLayer);
 
     ReadSentenceInputs();

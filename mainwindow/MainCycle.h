@@ -23,6 +23,7 @@ struct MainCycleTargets {
     std::function<void()> refreshUiPalette;         // the glyph groups in the new colour scheme
     ChartRedrawTargets chart;                       // finished drawings, repaint and overlay requests
     std::function<void()> startAuto;                // first complete start-up: automatic mode
+    std::function<void()> resumeAuto;               // the Auto buttons pressed again when asked
     std::function<void()> refreshLiveLayer;         // the live layer over the unchanged chart picture
     std::function<void()> afterOwnShipUpdate;       // past track, chart following, refresh
     std::function<void()> switchRadarOverlayOff;

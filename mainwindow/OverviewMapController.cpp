@@ -19,6 +19,7 @@
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "state/ToolWindowLookup.h"
+#include "windows/userdb/DbObjDlg.h"
 
 #include <QLabel>
 
@@ -110,7 +111,7 @@ void OverviewMapController::MouseUp(TForm1& form, QObject* sender, int button, i
     // The frame is drawn from the main view's new extent from now on.
     MiniDragOffset = {};
     form.DrawMiniMapOverlay();
-    if (ToolWindowVisible("DbObj") && cursorModes.ChartTools.userObjectSortByCentre)
+    if (UserObjectListFollowsCentre())
         cursorModes.ChartTools.userObjectListRefresh = true;
     if (form.ToolBar1 && form.ToolBar1->isVisible() && form.ZoomPanel)
         form.ZoomPanel->setFocus();

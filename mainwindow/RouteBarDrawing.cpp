@@ -28,6 +28,8 @@
 #include "userdb/RouteReplication.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
+#include "routes/WpDlg.h"
+#include "windows/userdb/DbObjDlg.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -258,7 +260,10 @@ void RouteBarController::Draw(QObject* sender)
     std::memset(route.name2, 0, sizeof route.name2);
     EmptyWaypoints(route);
 
-    CallHook(RouteCommand.WaypointEditor.setGridRow, 1);
+    // The waypoint list starts over at its first row; the query window at the first waypoint.
+    if (WpDlg)
+        WpDlg->StartNewRoute();
+    cursorModes.chartQuery.PickedWaypointNumber = 1;
     StartChartEntryCursor(f.MapBox, true);
     if (f.BearingBtn && f.BearingBtn->isChecked()) {
         SetPair(f.BearingBtn, f.BearingBtn2, false);
@@ -292,6 +297,8 @@ void RouteBarController::DrawPlus(QObject* sender)
         const int step = std::clamp<int>(route.drawScaleStep, 0, 20);
         g_map->SetScale(ScaleSteps[step], 0);
     }
+    if (f.pnChkWp)
+        f.pnChkWp->hide();
     ClearChartEditState();
     route.mode = kRouteDrawn;
     ClearRouteCheckResults();
@@ -404,6 +411,15 @@ void RouteBarController::Finish(QObject* sender)
         f.RoutePanel->hide();
     cursorModes.ChartTools.routePanelVisible = false;
     f.ArrangeInfoPanels(0);
+    // A route chosen in the list and not yet taken: taken as its Select and OK buttons take it.
+    auto* list = dynamic_cast<TDbObjDlg*>(FindToolWindow("DbObj"));
+    if (cursorModes.EditedObjectKind == 2 && list && list->HasChosenLine()) {
+        if (list->isVisible()) {
+            list->btnSelectClick(false);
+            list->btnOKClick();
+        }
+        return;
+    }
     if (DbObj.ReplicationCountdown > 30)
         DbObj.ReplicationCountdown = 6;
     ChartRedrawPending = true;
@@ -430,6 +446,8 @@ void RouteBarController::Finish(QObject* sender)
         cursorModes.EditedObjectKind = 0;
         route.inUse = 0;
         route.recheck = true;
+        if (list && list->isVisible())
+            list->btnSelectClick(false);
     } else {
         if (f.RouteBar)
             f.RouteBar->hide();
@@ -481,5 +499,15 @@ void RouteBarController::Finish(QObject* sender)
         }
     }
     cursorModes.EnteredPointCount = 0;
+    cursorModes.DraggedWaypoint = -1;
+    // A route the C-Routes window made is not taken up by monitoring from here; the window goes.
+    if (QWidget* cRoutes = FindToolWindow("CRoutesDlg"); cRoutes && cRoutes->isVisible()) {
+        RouteRefreshRequest = false;
+        SetToolWindowVisible("CRoutesDlg", false);
+        cursorModes.ChartTools.cRoutesVisible = false;
+        Press(f.btnCRoutes, false);
+    }
     f.ApplyDisplaySettings();
+    if (list)
+        list->hide();
 }

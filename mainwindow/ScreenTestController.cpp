@@ -16,6 +16,8 @@
 #include "state/CursorModes.h"
 #include "state/DrawingColours.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QAbstractButton>
@@ -35,6 +37,8 @@ constexpr int kTestLatitudes[3] = {180357000, 180044000, 179739000};
 constexpr int kTestLongitudes[3] = {-60642000, -60265000, -59870000};
 constexpr double kTestScale = 9000.0;
 constexpr int kPatternSize = 600;
+// The display flags the test chart is shown with.
+constexpr int kTestShowFlags[] = {0, 2, 4, 7, 14};
 
 void CentreOn(GeoPoint at)
 {
@@ -78,7 +82,7 @@ void ScreenTestController::KeyT(int shift)
         f.pbScrTst->setGeometry(f.pnScrTst->rect());
         if (g_MapManager) {
             g_MapManager->AddBase("ChartletsBase");
-            ScreenTestWorldRemoved = g_MapManager->RemoveBase("World") == 0;
+            ScreenTestWorldRemoved = g_MapManager->RemoveBase("World") == 1;
         }
     }
     QCheckBox* hide = MainIniValues.UseToolBar2 ? f.ckHide2 : f.ckHide;
@@ -87,6 +91,8 @@ void ScreenTestController::KeyT(int shift)
     CentreOn(kTestPlace);
     if (g_map)
         g_map->SetScale(kTestScale, 0);
+    for (int entry : kTestShowFlags)
+        SetupParameters.show_2[entry] = true;
     if (auto* full1 = FindNamed<QAbstractButton>(&f, "rbFull1"); full1 && !full1->isChecked())
         full1->click();
     PressNamedCommand(f, "btnS52", nullptr);
@@ -110,8 +116,8 @@ void ScreenTestController::End()
             g_MapManager->AddBase("World");
         g_MapManager->RemoveBase("ChartletsBase");
     }
-    // The next main cycle puts Auto back on.
-    SetAutoButtons(f, true);
+    // The next main cycle presses Auto again.
+    mainWindowState.AutoResumeRequest = true;
 }
 
 bool ScreenTestController::Key(int key, int shift)

@@ -20,6 +20,7 @@ bool ChartInfoWindowKey(QWidget* window, QKeyEvent* event)
     MainWindowLink* main = MainWindow();
     if (main == nullptr || key == 0)
         return false;
-    main->FormKeyDown(main->Window(), key, ShiftBitsOf(event->modifiers()));
+    // Forwarded without a sender: the focus stays where the operator left it.
+    main->FormKeyDown(nullptr, key, ShiftBitsOf(event->modifiers()));
     return true;
 }

@@ -113,6 +113,35 @@ int ActiveLane()
                                         : PrimaryRoute.defaultLane;
 }
 
+// The to-waypoint: the nearest waypoint whose inbound leg lies within 90 degrees of the heading.
+void ChooseToWaypoint()
+{
+    const GeoPoint own = OwnPosition();
+    double nearest = 99999.9;
+    for (int i = 0; i < PrimaryRoute.count; ++i) {
+        const double diff = i == 0 ? 0.0 : NormalizeAngleDiff(Course(i - 1), OwnShipState.headingCopy);
+        if (std::fabs(diff) >= 90.0)
+            continue;
+        const double d = To(own, W(i).Position()).distance;
+        if (d < nearest) {
+            nearest = d;
+            RouteMonitor.ToWaypoint = i;
+        }
+    }
+    RouteMonitor.InTurn = false;
+    RouteMonitor.OnTurnArc = false;
+}
+
+// The checks of a start from the to-waypoint chosen.
+void RestartChecks()
+{
+    if (RouteMonitor.ToWaypoint == 0)
+        RouteMonitor.ToWaypoint = 1;
+    RouteMonitor.TcStartCheck = 3;
+    RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent = RouteMonitor.FinalWarningSent = false;
+    XteSectionCache = {};
+}
+
 bool AutopilotTracking()
 {
     return TrackControl.AutopilotSteeringMode == 'T';
@@ -515,21 +544,7 @@ RouteMonitoringStart StartRouteMonitoring(bool& activateRequested)
     if (!RouteMonitor.RouteMonitoringOn || r.count < 2)
         return result;
 
-    // The to-waypoint: the nearest waypoint whose inbound leg lies within 90 degrees of the heading.
-    const GeoPoint own = OwnPosition();
-    double nearest = 99999.9;
-    for (int i = 0; i < r.count; ++i) {
-        const double diff = i == 0 ? 0.0 : NormalizeAngleDiff(Course(i - 1), OwnShipState.headingCopy);
-        if (std::fabs(diff) >= 90.0)
-            continue;
-        const double d = To(own, W(i).Position()).distance;
-        if (d < nearest) {
-            nearest = d;
-            RouteMonitor.ToWaypoint = i;
-        }
-    }
-    RouteMonitor.InTurn = false;
-    RouteMonitor.OnTurnArc = false;
+    ChooseToWaypoint();
     RouteMonitor.FinalWpPassed = false;
     // The waypoint editor stores edits again from the start of monitoring; a marker of 2 is lowered to 1.
     if (WpDlg)
@@ -539,6 +554,7 @@ RouteMonitoringStart StartRouteMonitoring(bool& activateRequested)
         OwnShipState.sog = 0.0f;
         result.withoutPosition = true;
     }
+    RouteMonitor.ChosenWithoutPosition = !mainWindowState.PositioningRunning;
     r.mode = kRouteReady;
     result.routeReady = true;
     RouteMonitor.MonitorSettleCount = 5;
@@ -547,12 +563,8 @@ RouteMonitoringStart StartRouteMonitoring(bool& activateRequested)
         RequestRedraw(12);
     }
     TrackControl.RouteOutputCountdown = 0;
-    if (RouteMonitor.ToWaypoint == 0)
-        RouteMonitor.ToWaypoint = 1;
-    RouteMonitor.TcStartCheck = 3;
-    RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent = RouteMonitor.FinalWarningSent = false;
+    RestartChecks();
     r.wp[0].wheelOver = r.wp[0].Position();
-    XteSectionCache = {};
     updateHighlightNotices();
     if (OutputSettings.TrackControlAvailable)
         SendTrackControl(5);
@@ -573,6 +585,18 @@ void MonitorRoute(bool routeApplyPending)
     const double cog = OwnShipState.cog;
     const double heading = OwnShipState.headingCopy;
     const double wolDist = WolDistNm();
+
+    // Started before the ship's place was known: its first fix decides where on the route it is.
+    if (RouteMonitor.ChosenWithoutPosition && mainWindowState.PositioningRunning) {
+        RouteMonitor.ChosenWithoutPosition = false;
+        ChooseToWaypoint();
+        RestartChecks();
+        RouteMonitor.MonitorSettleCount = 5;
+        if (RouteMonitor.EtaWaypoint < RouteMonitor.ToWaypoint)
+            RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
+        RequestRedraw(12);
+        return;
+    }
 
     RouteMonitor.DistToEtaWp = 0.0f;
     double t = 0.0;

@@ -43,6 +43,8 @@ struct RouteMonitoringState {
     int LastNoteWaypoint = -1;
     int MonitorSettleCount = 0;
     int TcStartCheck = 0;
+    // Monitoring started before any position fix: the to-waypoint is chosen again at the first one.
+    bool ChosenWithoutPosition = false;
     int EarlyWarningSeconds = 60;
     int LastWarningSeconds = 30;
     // Set by the route drawing when the wheel-over line of the to-waypoint is drawn across the inbound leg.

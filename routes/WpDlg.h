@@ -115,6 +115,8 @@ public:
     int CurrentGridRow() const;
     int CurrentGridCol() const;
     void SelectCell(int row, int col);
+    // A new route: the one row its first waypoint is drawn into, current.
+    void StartNewRoute();
     bool Selectable(int col) const;
 
 protected:

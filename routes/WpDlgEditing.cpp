@@ -103,6 +103,12 @@ bool TWpDlg::Selectable(int col) const
     return true;
 }
 
+void TWpDlg::StartNewRoute()
+{
+    SetRowCount(1);
+    SelectCell(1, std::max(0, Grid->currentColumn()));
+}
+
 void TWpDlg::SelectCell(int row, int col)
 {
     if (row < 1 || row > Grid->rowCount())

@@ -50,7 +50,6 @@ struct ChartToolState {
     int dataFunctionState = 0;           // data page function state
     int dataFunctionIndex = 0;           // rgDataData index
     bool userObjectListRefresh = false;  // the user-object window's list-refresh flag
-    bool userObjectSortByCentre = false; // its rbSort chosen and at least one object listed
     bool routePanelVisible = false;      // RoutePanel (bearing and distance from StartGeo)
     bool bearingEndFrozen = false;       // the bearing tool's far end is fixed
     bool routeIndexEntryActive = false;  // a route index line is being placed

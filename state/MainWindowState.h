@@ -32,6 +32,8 @@ struct MainWindowFlags {
     // Why the redraw was asked for (11 monitoring started, 12 ETA waypoint chosen, 13 waypoint passed,
     // 14 ETA minute changed).
     int RedrawReason = 0;
+    // The next main-cycle tick presses the Auto buttons again (the end of the screen test).
+    bool AutoResumeRequest = false;
     // The list of chart databases changed (chart manager, synchroniser); the main cycle takes it.
     bool ChartDatabaseListPending = false;
     // Set while a recorded voyage is replayed: live sensor input is then ignored.

@@ -454,5 +454,5 @@ void TDockingForm::keyPressEvent(QKeyEvent* event)
     }
     int key = VirtualKeyOf(*event);
     if (auto* main = MainWindow(); main && key != 0)
-        main->FormKeyDown(this, key, ShiftBitsOf(event->modifiers()));
+        main->FormKeyDown(nullptr, key, ShiftBitsOf(event->modifiers())); // no sender: the focus stays here
 }

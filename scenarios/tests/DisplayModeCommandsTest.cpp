@@ -4,6 +4,7 @@
 // monitor's back light.
 #include "common/ScaleControls.h"
 #include "devtools/consoledevice/ConsoleDevice.h"
+#include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/RadarSource.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -20,6 +21,7 @@
 #include "sensors/MonitorCommands.h"
 #include "sensors/OperatorKeypad.h"
 #include "sensors/OwnShipGeometry.h"
+#include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
@@ -143,6 +145,44 @@ TEST_F(DisplayModeCommandsTest, AFittedScaleAboveTheLastStepsKeepsStep18)
     ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
     QTest::mouseClick(InUse(Form1->ZoomInBtn, Form1->ZoomInBtn2), Qt::LeftButton);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, 17);
+}
+
+// In a radar mode with Auto down, the chart shows the radar's range over half its height, range by range as
+// the radar reports it.
+TEST_F(DisplayModeCommandsTest, RadarModeScaleFollowsTheRangeTheRadarReports)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    std::string error;
+    ASSERT_TRUE(demohome::ConfigurePositionSensor(home.path(), pty.SlavePath(), &error)) << error;
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotRadarCursor1 + 1), 2);
+        ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotRadarCursor1 + 1), 0);
+    }
+    StartUp();
+    ASSERT_TRUE(InUse(Form1->AutoBtn, Form1->AutoBtn2)->isChecked());
+    ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 3);
+    const auto halfHeightNm = [] {
+        const int w = Form1->MapPanel->width(), h = Form1->MapPanel->height();
+        const TPoint top{w / 2, 0}, middle{w / 2, h / 2};
+        GeoPoint a, b;
+        g_map->PointToGeo(&top, &a);
+        g_map->PointToGeo(&middle, &b);
+        return std::abs(nrm2deg(a.lat) - nrm2deg(b.lat)) * 60.0;
+    };
+    for (const char* range : {"3.0", "6.0"}) {
+        SCOPED_TRACE(range);
+        const float nm = std::strtof(range, nullptr);
+        ASSERT_TRUE(pty.Write(shipsim::WithChecksum(std::string("RARSD,0,0,0,0,0,0,0,0,0.1,0.0,") + range +
+                                                    ",N,N")));
+        ASSERT_TRUE(testsupport::WaitUntil([nm] {
+            Form1->iTimers1Timer1(nullptr);
+            return OwnShipState.radarRangeScale == nm && !Form1->scaleState.AutoScaleRequest && ChartSettled();
+        }));
+        EXPECT_NEAR(halfHeightNm(), nm, nm * 0.05);
+    }
+    ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
 }
 
 TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotionMode)

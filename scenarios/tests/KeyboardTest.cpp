@@ -2,7 +2,9 @@
 // commands before the focused control sees them, unless a field takes typed text; the wheel zooms the
 // chart or steps the focused numeric setting. The function-key panel keeps its assignments in the
 // settings. No operator keypad library is installed, so its devices stay off.
+#include "chartengine/MapManager.h"
 #include "common/ScaleControls.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
@@ -31,6 +33,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -415,6 +418,8 @@ TEST_F(KeyboardTest, CtrlAltShiftQStopsTheHeartbeatAndQAloneResumesIt)
 
 TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
 {
+    const GeoPoint onShip = ViewCentre();
+    std::fill(std::begin(SetupParameters.show_2), std::end(SetupParameters.show_2), false);
     Key(Qt::Key_T);
     EXPECT_FALSE(Form1->screenTest.ScreenTestMode) << "T alone does not start it";
     Key(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
@@ -426,6 +431,8 @@ TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
     GeoPoint centre = ViewCentre();
     EXPECT_NEAR(centre.lon, -60248650, 2000);
     EXPECT_NEAR(centre.lat, 179440151, 2000);
+    for (int i = 0; i < 22; ++i)
+        EXPECT_EQ(SetupParameters.show_2[i], i == 0 || i == 2 || i == 4 || i == 7 || i == 14) << i;
 
     Key(Qt::Key_C);
     ASSERT_NE(Form1->pnScrTst, nullptr);
@@ -448,7 +455,35 @@ TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
     EXPECT_FALSE((MainIniValues.UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
     EXPECT_FALSE(Form1->ckHideX->isChecked());
     EXPECT_TRUE(Form1->MainPanel->isVisible());
+    // The next main cycle presses Auto: the chart follows the ship again.
+    EXPECT_FALSE(ChartFollow.autoOn);
+    Form1->displayController.SettingsSaveCountdown = 0;
+    Form1->iTimers1Timer1(nullptr);
     EXPECT_TRUE(ChartFollow.autoOn);
+    EXPECT_TRUE(Form1->AutoBtn->isChecked());
+    EXPECT_EQ(Form1->displayController.SettingsSaveCountdown, 2);
+    centre = ViewCentre();
+    EXPECT_NEAR(centre.lon, onShip.lon, 200000);
+    EXPECT_NEAR(centre.lat, onShip.lat, 200000);
+}
+
+// The test takes the "World" charts away while it runs and gives them back at its end.
+TEST_F(KeyboardTest, ScreenTestGivesBackTheWorldChartsItRemoved)
+{
+    const auto demo = ce::DatabaseRegistry::Find(demohome::kDemoDatabase);
+    ASSERT_TRUE(demo.has_value());
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("World", demo->folder, 1));
+    ASSERT_EQ(g_MapManager->AddBase("World"), 1);
+    const auto open = [] {
+        const auto& bases = g_MapManager->Databases();
+        return std::any_of(bases.begin(), bases.end(), [](const TMapGeoDatabase& e) { return e.name == "World"; });
+    };
+    ASSERT_TRUE(open());
+    Key(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Form1->screenTest.ScreenTestMode);
+    EXPECT_FALSE(open());
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(open());
 }
 
 TEST_F(KeyboardTest, WithoutTheKeypadLibraryTheDevicesStayOff)

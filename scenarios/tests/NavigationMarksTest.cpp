@@ -33,6 +33,7 @@
 #include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
 #include "state/SharedTables.h"
+#include "state/StartupSteps.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
@@ -313,6 +314,31 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     EXPECT_EQ(Form1->bearingTool.LastEventMarkId, 0);
     EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_FALSE(Form1->MarkControls.EventMarkBtn->isChecked());
+}
+
+// While the tool measures from an event mark, clicks on the chart zoom in and centre as they do without the
+// tool.
+TEST_F(NavigationMarksTest, AfterAnEventMarkChartClicksZoomIn)
+{
+    QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);
+    ASSERT_TRUE(cursorModes.ChartTools.bearingFixedOrigin);
+    const std::int32_t mark = Form1->bearingTool.LastEventMarkId;
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        ASSERT_TRUE(WaitForSettledChart());
+        const int step = StartupSteps.ScaleStepIndex;
+        const QPoint at(Form1->MapBox->width() / 4, Form1->MapBox->height() / 4);
+        Click(Qt::LeftButton, at);
+        EXPECT_NE(cursorRows.LastCursorRow, CursorRow::BearingClick);
+        EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1) << "zoomed in one step";
+        EXPECT_TRUE(cursorModes.ChartTools.bearingFixedOrigin);
+    }
+    // The middle button centres the chart there.
+    ASSERT_TRUE(WaitForSettledChart());
+    Click(Qt::MiddleButton, QPoint(Form1->MapBox->width() / 4, Form1->MapBox->height() / 4));
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::MiddleRecentre);
+    EXPECT_TRUE(cursorModes.ChartTools.bearingFixedOrigin);
+    DbObj.DeleteUserObject(kObjSymbol, mark);
 }
 
 // The bearing tool takes over from the route index tool: its button goes up.

@@ -350,6 +350,76 @@ TEST_F(ObjectSelectionTest, TheRouteOnTheChosenLineIsHighlightedUntilItIsTaken)
     QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
 }
 
+// A route chosen in the list but not yet taken is taken by the route bar's OK as Select and OK take it.
+TEST_F(ObjectSelectionTest, TheRouteBarsOkTakesTheRouteChosenInTheList)
+{
+    StoreRoute("Alpha", {start, Along(start, 90.0, 0.6)});
+    const LatLon north = Along(start, 0.0, 0.5);
+    const std::int32_t bravo = StoreRoute("Bravo", {north, Along(north, 90.0, 0.6)});
+    ASSERT_NO_FATAL_FAILURE(PickFromList());
+    QComboBox* list = DbObjWindow()->lbListObj;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(list->currentText().startsWith(QStringLiteral("Bravo")));
+    ASSERT_EQ(PrimaryRoute.id, 0u) << "chosen, not yet taken";
+
+    Click(Form1->btnRtOk);
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
+    EXPECT_EQ(PrimaryRoute.count, 2);
+    EXPECT_FALSE(DbObjWindow()->isVisible());
+    EXPECT_EQ(cursorModes.EditedObjectKind, 0);
+    EXPECT_FALSE(cursorModes.EditModeActive);
+}
+
+// The list open with nothing chosen goes when a route drawn meanwhile is finished.
+TEST_F(ObjectSelectionTest, FinishingADrawingPutsAnUnusedListAway)
+{
+    TForm1& f = *Form1;
+    if (!f.RouteBar->isVisible())
+        Click(f.RouteBtn);
+    ASSERT_TRUE(SetToolWindowVisible("DbObj", true));
+    ASSERT_TRUE(DbObjWindow()->isVisible());
+    Click(f.btnDrawRt);
+    ASSERT_EQ(CurrentRoute->mode, kRouteDrawn);
+    ASSERT_TRUE(DbObjWindow()->isVisible()) << "after New";
+    const int cx = f.MapBox->width() / 2, cy = f.MapBox->height() / 2;
+    ClickChart({cx - 80, cy});
+    ASSERT_TRUE(DbObjWindow()->isVisible()) << "after the first waypoint";
+    ClickChart({cx + 80, cy});
+    ASSERT_EQ(CurrentRoute->count, 2);
+    ASSERT_TRUE(DbObjWindow()->isVisible());
+    ASSERT_EQ(DbObjWindow()->lbListObj->currentIndex(), -1);
+    Click(f.btnRtOk);
+    EXPECT_EQ(CurrentRoute->mode, kRouteReady);
+    EXPECT_FALSE(DbObjWindow()->isVisible());
+}
+
+// Sorted by a distance, the route list measures from the chart centre where a middle click puts it.
+TEST_F(ObjectSelectionTest, TheRouteListSortedByDistanceFollowsTheChartCentre)
+{
+    const LatLon north = Along(start, 0.0, 0.4), south = Along(start, 180.0, 0.4);
+    StoreRoute("North", {north, Along(north, 90.0, 0.2)});
+    StoreRoute("South", {south, Along(south, 90.0, 0.2)});
+    ASSERT_NO_FATAL_FAILURE(PickFromList());
+    DbObjWindow()->cmbSort->setCurrentIndex(1); // from distance
+    emit DbObjWindow()->cmbSort->activated(1);
+    DbObjWindow()->lbListObj->hidePopup();
+    for (const auto& [at, first] : {std::pair{north, "North"}, {south, "South"}}) {
+        SCOPED_TRACE(first);
+        ASSERT_TRUE(WaitForSettledChart());
+        const TPoint p = ScreenOf(at);
+        ASSERT_TRUE(Form1->MapBox->rect().contains(p.x, p.y));
+        QTest::mouseMove(Form1->MapBox, QPoint(p.x, p.y));
+        QTest::mouseClick(Form1->MapBox, Qt::MiddleButton, {}, QPoint(p.x, p.y));
+        EXPECT_TRUE(testsupport::WaitUntil([first] {
+            Tick();
+            return ListLines().value(0).startsWith(QString::fromLatin1(first));
+        })) << ListLines().join(QLatin1Char('|')).toStdString();
+    }
+    Click(Form1->btnPickRt);
+}
+
 // A stored route without its length and waypoint count (as a route stored just before the list opens may
 // be) is measured when the chart next draws it: while the list is open, the route's line shows what was
 // measured.

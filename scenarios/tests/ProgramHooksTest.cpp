@@ -228,6 +228,7 @@ std::vector<HookEntry> DisplayProgramHooks()
          {HOOK("MainCycleTargets", mc, updateDangerObjects), HOOK("MainCycleTargets", mc, updateAlarmState),
           HOOK("MainCycleTargets", mc, refreshChartDatabaseList),
           HOOK("MainCycleTargets", mc, refreshUiPalette), HOOK("MainCycleTargets", mc, startAuto),
+          HOOK("MainCycleTargets", mc, resumeAuto),
           HOOK("MainCycleTargets", mc, refreshLiveLayer), HOOK("MainCycleTargets", mc, afterOwnShipUpdate),
           HOOK("MainCycleTargets", mc, switchRadarOverlayOff), HOOK("MainCycleTargets", mc, refreshRoutes),
           HOOK("MainCycleTargets", mc, stepAlarmRelayBreak),

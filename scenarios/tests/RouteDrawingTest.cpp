@@ -204,6 +204,42 @@ TEST_F(RouteDrawingTest, WaypointsClickedOnTheChartAreStoredAsARoute)
                         "stored waypoint");
 }
 
+// Drawing on from the last waypoint puts the waypoint check panel away.
+TEST_F(RouteDrawingTest, DrawingOnPutsTheWaypointCheckPanelAway)
+{
+    ASSERT_NE(DrawRoute({{cx - 80, cy}, {cx + 80, cy}}), 0);
+    Form1->pnChkWp->show();
+    ASSERT_TRUE(Form1->pnChkWp->isVisible());
+    Click(Form1->btnDrawPlusRt);
+    EXPECT_EQ(CurrentRoute->mode, kRouteDrawn);
+    EXPECT_FALSE(Form1->pnChkWp->isVisible());
+    Click(Form1->btnRtOk);
+}
+
+// A new route starts the waypoint list over at its first row, and the query window at the first waypoint.
+TEST_F(RouteDrawingTest, ANewRouteStartsTheWaypointListAtItsFirstRow)
+{
+    std::vector<TPoint> points;
+    for (int i = 0; i < 10; ++i)
+        points.push_back({cx - 225 + 50 * i, cy + (i % 2) * 40});
+    ASSERT_NE(DrawRoute(points), 0);
+    ASSERT_EQ(CurrentRoute->count, 10);
+    Form1->RtCalcExecute(nullptr);
+    ASSERT_TRUE(WpDlg->isVisible());
+    WpDlg->UpdateRoute(true);
+    ASSERT_EQ(WpDlg->Grid->rowCount(), 10);
+    WpDlg->SelectCell(7, 1);
+    cursorModes.chartQuery.PickedWaypointNumber = 7;
+
+    Click(Form1->btnDrawRt);
+    ASSERT_EQ(CurrentRoute->mode, kRouteDrawn);
+    EXPECT_EQ(WpDlg->Grid->rowCount(), 1) << "the row the first waypoint goes into";
+    EXPECT_EQ(WpDlg->CurrentGridRow(), 1);
+    EXPECT_EQ(cursorModes.chartQuery.PickedWaypointNumber, 1);
+    Click(Form1->btnRtOk);
+    WpDlg->hide();
+}
+
 TEST_F(RouteDrawingTest, TheNewButtonAgainFinishesTheDrawing)
 {
     Click(Form1->btnDrawRt);

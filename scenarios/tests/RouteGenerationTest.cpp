@@ -369,6 +369,53 @@ TEST_F(RouteGenerationTest, RestrictionLinesAreDrawnAndDeletedOnTheChart)
     EXPECT_FALSE(cursorModes.ChartTools.cRoutesVisible);
 }
 
+// A right action from the keyboard (numpad -) ends a restriction line or its deleting as the right button
+// does: the window's button comes up with it.
+TEST_F(RouteGenerationTest, ARightActionFromTheKeyboardRaisesTheAddAndDelButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
+    ASSERT_TRUE(WaitForSettledChart());
+    TCRoutesDlg& d = *CRoutesDlg;
+    const int w = Form1->MapBox->width(), h = Form1->MapBox->height();
+    const auto rightKey = [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_Minus, Qt::KeypadModifier); };
+    Click(d.SpdBtnNewRestrict);
+    ClickChartAt({w / 3, h / 2});
+    ClickChartAt({2 * w / 3, h / 2});
+    ASSERT_EQ(RoutesManager->restrictions.size(), 1u);
+    ASSERT_GE(cursorModes.CRoutesPointStep, 1);
+    rightKey();
+    EXPECT_EQ(cursorModes.CRoutesPointStep, -1);
+    EXPECT_FALSE(d.SpdBtnNewRestrict->isChecked());
+    EXPECT_TRUE(d.SpdBtnDelRestrict->isEnabled());
+
+    Click(d.SpdBtnDelRestrict);
+    ASSERT_EQ(cursorModes.CursorActionMode, 7);
+    rightKey();
+    EXPECT_EQ(cursorModes.CursorActionMode, 0);
+    EXPECT_FALSE(d.SpdBtnDelRestrict->isChecked());
+    EXPECT_TRUE(d.SpdBtnNewRestrict->isEnabled());
+    EXPECT_EQ(RoutesManager->restrictions.size(), 1u);
+}
+
+// A route finished while the window is open puts the window away and is not taken up by monitoring.
+TEST_F(RouteGenerationTest, FinishingARouteEntryPutsTheWindowAway)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
+    ASSERT_TRUE(WaitForSettledChart());
+    const int w = Form1->MapBox->width(), h = Form1->MapBox->height();
+    Click(Form1->btnDrawRt);
+    ASSERT_EQ(CurrentRoute->mode, kRouteDrawn);
+    ClickChartAt({w / 3, h / 2});
+    ClickChartAt({2 * w / 3, h / 2});
+    ASSERT_EQ(CurrentRoute->count, 2);
+    Click(Form1->btnRtOk);
+    EXPECT_EQ(CurrentRoute->mode, kRouteReady);
+    EXPECT_FALSE(CRoutesDlg->isVisible());
+    EXPECT_FALSE(cursorModes.ChartTools.cRoutesVisible);
+    EXPECT_FALSE(Form1->btnCRoutes->isChecked());
+    EXPECT_FALSE(Form1->routeBarController.RouteRefreshRequest);
+}
+
 TEST_F(RouteGenerationTest, PortsOfTheChartsAreFoundByTypingOrCountryAndAddedAsStops)
 {
     ASSERT_NO_FATAL_FAILURE(StartOverKachemak());

@@ -161,6 +161,26 @@ TEST_F(SetupPortTest, ShowsEverySlotAndItsDataStateFromTheSetupPageButton)
     EXPECT_FALSE(Form1->btnNmeaData->isChecked());
 }
 
+// A key the window does not use is the main window's; the main window does not take the focus for it.
+TEST_F(SetupPortTest, KeysGoOnToTheMainWindowWithoutMovingItsFocus)
+{
+    IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteInteger("ShipData", "menu_toolbar", 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Form1->ToolBar1->isVisible());
+    QTest::mouseClick(Form1->btnNmeaData, Qt::LeftButton);
+    ASSERT_TRUE(inputs->isVisible());
+    Form1->ZoomPanel->setFocus();
+    QWidget* const focused = Form1->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_FALSE(Form1->F1Panel->isVisible());
+    inputs->activateWindow();
+    inputs->SensorGrid->setFocus();
+    QTest::keyClick(inputs->SensorGrid, Qt::Key_F1);
+    EXPECT_TRUE(Form1->F1Panel->isVisible()) << "the main window took the key";
+    EXPECT_EQ(Form1->focusWidget(), focused);
+    QTest::keyClick(inputs->SensorGrid, Qt::Key_F1);
+}
+
 TEST_F(SetupPortTest, ThePrimaryPositionAndTheSecondPositionSwitch)
 {
     ASSERT_NO_FATAL_FAILURE(Start());

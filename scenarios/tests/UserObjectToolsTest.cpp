@@ -255,7 +255,7 @@ TEST_F(UserObjectToolsTest, TheSymbolSelectionGivesTheChosenButtonANewSymbol)
     EXPECT_EQ(cursorModes.SymbolChoice.symbol, SymbolOfPicture(40));
     EXPECT_EQ(In(Form1->SymbBar, "SyBtn9")->property("Picture").toInt(), 40);
     // The choice is kept for the button and is the symbol the quick-symbol keys place.
-    EXPECT_EQ(SetupParameters.symb_btn, 8);
+    EXPECT_EQ(SetupParameters.symb_btn, 4) << "the quick buttons count from 0 at SyBtn5";
     EXPECT_EQ(SetupParameters.symb_imsge[8], 40);
     EXPECT_EQ(Form1->bearingTool.QuickSymbolCode, SymbolOfPicture(40));
     // A fixed symbol is yellow and closes the selection.
@@ -271,6 +271,23 @@ TEST_F(UserObjectToolsTest, TheSymbolSelectionGivesTheChosenButtonANewSymbol)
     ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(In(Form1->SymbBar, "SyBtn9")->property("Picture").toInt(), 40);
     EXPECT_EQ(In(Form1->SymbBar, "SyBtn5")->property("Picture").toInt(), SetupParameters.symb_imsge[4]);
+}
+
+// At start the first quick button is the one a picture of the selection goes to.
+TEST_F(UserObjectToolsTest, AtStartThePictureChosenGoesToTheFirstQuickButton)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditSymb));
+    EXPECT_EQ(SetupParameters.symb_btn, 0);
+    EXPECT_TRUE(In(Form1->SymbBar, "SyBtn5")->isChecked());
+    Click(Form1->SymbSelBtn);
+    ASSERT_TRUE(Form1->SymbSelection->isVisible());
+    Click(In(Form1->SymbSelection, "SymbPic33"));
+    EXPECT_EQ(In(Form1->SymbBar, "SyBtn5")->property("Picture").toInt(), 33);
+    EXPECT_EQ(SetupParameters.symb_imsge[4], 33);
+    EXPECT_EQ(cursorModes.SymbolChoice.symbol, SymbolOfPicture(33));
+    EXPECT_EQ(Form1->bearingTool.QuickSymbolCode, SymbolOfPicture(33));
 }
 
 // F8 opens the line bar ready to draw. Lines keep their points; an area is closed on its first point; a

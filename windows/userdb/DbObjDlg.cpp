@@ -22,6 +22,7 @@
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
+#include "state/ToolWindowLookup.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
@@ -329,6 +330,40 @@ void TDbObjDlg::FillObjectLines()
         lbListObj->addItem(FromCp1252(line));
     lbListObj->setCurrentIndex(-1);
     UserDrawing.SelectionListState = kind == kObjTrack ? kStateTracks + kFilled : kStateLines + kFilled;
+}
+
+bool TDbObjDlg::HasChosenLine() const
+{
+    return lbListObj->currentIndex() >= 0 && btnSelect->isEnabled();
+}
+
+bool TDbObjDlg::FollowsChartCentre() const
+{
+    return isVisible() && rbSort->isChecked() && lbListObj->count() > 0;
+}
+
+void TDbObjDlg::FollowChartCentre()
+{
+    if (UserDrawing.SelectionListState != kStateRoutes + kFilled)
+        return;
+    rows_.clear();
+    listDirty_ = true;
+    FillObjectList();
+}
+
+bool UserObjectListFollowsCentre()
+{
+    const auto* list = dynamic_cast<const TDbObjDlg*>(FindToolWindow("DbObj"));
+    return list && list->FollowsChartCentre();
+}
+
+void TakeUserObjectListRefresh()
+{
+    if (!cursorModes.ChartTools.userObjectListRefresh)
+        return;
+    cursorModes.ChartTools.userObjectListRefresh = false;
+    if (auto* list = dynamic_cast<TDbObjDlg*>(FindToolWindow("DbObj")); list && list->isVisible())
+        list->FollowChartCentre();
 }
 
 void TDbObjDlg::rbSortClick()

@@ -54,6 +54,12 @@ public:
     void btnExportClick();
 
     const std::vector<RouteSelectRow>& Rows() const { return rows_; }
+    // A line chosen in the list and not yet taken with Select or Retour.
+    bool HasChosenLine() const;
+    // Sorted (rbSort) and listing something: the list follows the chart centre.
+    bool FollowsChartCentre() const;
+    // A route list's rows measured again from the chart centre, and the list refilled in their order.
+    void FollowChartCentre();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,3 +74,8 @@ private:
     bool listDirty_ = false;
     int sortMode_ = kSortName;
 };
+
+// Whether the user-object list window is shown and follows the chart centre.
+bool UserObjectListFollowsCentre();
+// After a finished drawing: the list asked to follow the chart centre (the list-refresh flag) does so.
+void TakeUserObjectListRefresh();
