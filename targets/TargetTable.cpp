@@ -83,6 +83,15 @@ void RefreshTargetDialog(int slot)
         TargetHooks.refreshDialog(slot);
 }
 
+void RefreshTargetDialogOrTwin(int slot)
+{
+    if (TargetHooks.shownAisTwin && TargetTable.ShownTarget != slot && TargetHooks.shownAisTwin() == slot &&
+        TargetHooks.refreshDialog)
+        TargetHooks.refreshDialog(slot);
+    else
+        RefreshTargetDialog(slot);
+}
+
 void FreeTargetSlot(int slot)
 {
     Arpa_typ& t = TargetTable[slot];

@@ -311,7 +311,7 @@ int ApplyStaticData(int slot, int type, const AisStaticData& d)
         t.staticData.dimStarboard = d.dimStarboard;
         t.staticData.draught = d.draught;
     }
-    RefreshTargetDialog(slot);
+    RefreshTargetDialogOrTwin(slot);
     if (t.registerPending) {
         t.registerPending = 0;
         if (TargetHooks.registerStore) {

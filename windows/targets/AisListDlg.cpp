@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -156,6 +157,8 @@ TAisListDlg::TAisListDlg(QWidget* owner)
     });
     connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { TouchTime = QDateTime::currentDateTime(); });
+    // A cell chosen with the keys is work in the list as much as a click.
+    connect(Grid, &QTableWidget::currentCellChanged, this, [this] { TouchTime = QDateTime::currentDateTime(); });
     Grid->viewport()->installEventFilter(this);
     // A simulated target starts at the chart centre from here.
     btnSimTarget = new QPushButton(QStringLiteral("New simulated target"), this);
@@ -197,6 +200,8 @@ void TAisListDlg::RebuildList()
     std::sort(Entries.begin(), Entries.end(), [column](const ListedTarget& a, const ListedTarget& b) {
         return CompareListedTargets(a, b, column);
     });
+    // The rebuild's own moves of the current cell are not the operator's.
+    const QSignalBlocker quiet(Grid);
     Grid->setRowCount(static_cast<int>(Entries.size()));
     Grid->scrollToTop();
     ListSorted = true;
@@ -254,11 +259,17 @@ void TAisListDlg::FillGrid()
                                     : palette().windowText());
         }
     }
-    // The sort column's header is highlighted while the list stands in sorted order.
+    // The sort column's header stands on button face, in the highlight text colour while the list is in
+    // sorted order; the others keep the grid's own look.
     for (int column = 0; column < 4; ++column) {
-        QFont f = Grid->horizontalHeaderItem(column)->font();
-        f.setBold(column == SortColumn && ListSorted);
-        Grid->horizontalHeaderItem(column)->setFont(f);
+        QTableWidgetItem* header = Grid->horizontalHeaderItem(column);
+        if (column != SortColumn) {
+            header->setData(Qt::ForegroundRole, QVariant());
+            header->setData(Qt::BackgroundRole, QVariant());
+            continue;
+        }
+        header->setBackground(palette().button());
+        header->setForeground(ListSorted ? palette().highlightedText() : palette().windowText());
     }
     Grid->viewport()->update();
 }
