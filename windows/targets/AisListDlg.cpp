@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 
 TAisListDlg* AisListDlg = nullptr;
 
@@ -188,18 +189,25 @@ void TAisListDlg::showEvent(QShowEvent* event)
 
 void TAisListDlg::RebuildList()
 {
-    Entries.clear();
+    std::vector<ListedTarget> listed;
     for (int slot = 0; slot < kTargetSlots; ++slot) {
         if (!Listed(slot))
             continue;
         ListedTarget entry{TargetTable[slot], slot};
         GiveLabel(entry.record);
-        Entries.push_back(entry);
+        listed.push_back(entry);
     }
+    // The order is sorted, not the records: each carries its whole past track.
     const int column = SortColumn;
-    std::sort(Entries.begin(), Entries.end(), [column](const ListedTarget& a, const ListedTarget& b) {
-        return CompareListedTargets(a, b, column);
+    std::vector<std::size_t> order(listed.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&listed, column](std::size_t a, std::size_t b) {
+        return CompareListedTargets(listed[a], listed[b], column);
     });
+    Entries.clear();
+    Entries.reserve(listed.size());
+    for (std::size_t i : order)
+        Entries.push_back(listed[i]);
     // The rebuild's own moves of the current cell are not the operator's.
     const QSignalBlocker quiet(Grid);
     Grid->setRowCount(static_cast<int>(Entries.size()));
