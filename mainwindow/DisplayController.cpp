@@ -20,6 +20,7 @@
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
 #include "targets/RadarManager3.h"
+#include "targets/TargetTable.h"
 #include "windows/presentation/ViewGroupsDlg.h"
 
 #include <QAbstractButton>
@@ -182,6 +183,8 @@ void DisplayController::ChoosePreset(int preset)
 {
     TForm1& f = form_;
     SetPair(f.UserBtn, f.UserBtn2, true);
+    // Seismic streamers are not drawn in the Standard preset.
+    TargetTable.TargetSettings.StandardPreset = preset == 1;
     f.UpdateChartSetPanel();
     if (!g_map)
         return;

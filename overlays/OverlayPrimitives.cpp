@@ -7,6 +7,8 @@
 #include "state/UiColours.h"
 #include "userdb/CurrentUserObject.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -14,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 
 using namespace overlaydraw;
 
@@ -145,19 +149,82 @@ int DrawTextLabel(QPainter& canvas, const OverlayContext& view, int x, int y, TC
     return cx;
 }
 
-int DrawSmallLabel(QPainter& canvas, int x, int y, TColor colour, const std::string& text, TColor background)
+namespace {
+
+// The label's box and text at (x, y) with the pen, brush and font it leaves set; its text width.
+int PaintSmallLabel(QPainter& canvas, int x, int y, TColor colour, const QString& s, TColor background)
 {
     SetPenColour(canvas, colour);
     SetPenWidth(canvas, 1);
     SetSolidBrush(canvas, background);
     SetFont(canvas, "MS Sans Serif", 8, false);
-    const QString s = OverlayText(text);
     const int cx = TextWidth(canvas, s);
     const int cy = TextHeight(canvas);
     GdiRoundRect(canvas, x, y, x + cx + 4, y + cy, 6, 4);
     SetClearBrush(canvas);
     GdiTextOut(canvas, x + 2, y, s, colour);
     return cx;
+}
+
+// Labels drawn once and copied after: a chart full of targets draws the same few thousand labels on every
+// refresh, and laying out their texts each time was most of the refresh's work.
+struct PaintedLabel {
+    QImage picture;
+    int width = 0;
+};
+constexpr int kLabelMargin = 2;
+constexpr std::size_t kPaintedLabelsKept = 4096;
+std::unordered_map<std::string, PaintedLabel> paintedLabels;
+
+bool LabelCopyFits(const QPainter& canvas)
+{
+    return canvas.device() && canvas.transform().type() <= QTransform::TxTranslate &&
+           canvas.compositionMode() == QPainter::CompositionMode_SourceOver && canvas.opacity() == 1.0;
+}
+
+const PaintedLabel& PaintedLabelOf(const QPainter& canvas, TColor colour, const std::string& text, TColor background)
+{
+    const QPaintDevice* device = canvas.device();
+    std::string key = text;
+    key += '\0';
+    key += std::to_string(colour) + ',' + std::to_string(background) + ',' + std::to_string(device->logicalDpiY()) +
+           ',' + std::to_string(static_cast<int>(canvas.renderHints()));
+    if (const auto it = paintedLabels.find(key); it != paintedLabels.end())
+        return it->second;
+    if (paintedLabels.size() >= kPaintedLabelsKept)
+        paintedLabels.clear();
+    const QString s = OverlayText(text);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    const QFontMetrics metrics(font, const_cast<QPaintDevice*>(device));
+    PaintedLabel label;
+    label.picture = QImage(metrics.horizontalAdvance(s) + 4 + 2 * kLabelMargin + 1,
+                           metrics.height() + 2 * kLabelMargin + 1, QImage::Format_ARGB32_Premultiplied);
+    label.picture.setDotsPerMeterX(device->logicalDpiX() * 10000 / 254);
+    label.picture.setDotsPerMeterY(device->logicalDpiY() * 10000 / 254);
+    label.picture.fill(Qt::transparent);
+    {
+        QPainter p(&label.picture);
+        p.setRenderHints(canvas.renderHints());
+        label.width = PaintSmallLabel(p, kLabelMargin, kLabelMargin, colour, s, background);
+    }
+    return paintedLabels.emplace(std::move(key), std::move(label)).first->second;
+}
+
+} // namespace
+
+int DrawSmallLabel(QPainter& canvas, int x, int y, TColor colour, const std::string& text, TColor background)
+{
+    if (!LabelCopyFits(canvas))
+        return PaintSmallLabel(canvas, x, y, colour, OverlayText(text), background);
+    const PaintedLabel& label = PaintedLabelOf(canvas, colour, text, background);
+    canvas.drawImage(x - kLabelMargin, y - kLabelMargin, label.picture);
+    // The pen, brush and font as the label's own drawing leaves them.
+    SetPenColour(canvas, colour);
+    SetPenWidth(canvas, 1);
+    SetClearBrush(canvas);
+    SetFont(canvas, "MS Sans Serif", 8, false);
+    return label.width;
 }
 
 TRect DrawTextBox(QPainter& canvas, int x, int y, const std::string& text, TColor background)

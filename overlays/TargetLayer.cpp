@@ -7,6 +7,8 @@
 #include "overlays/RingsAndMarks.h"
 #include "targets/TargetTable.h"
 
+#include <array>
+
 using namespace overlaydraw;
 
 namespace {
@@ -20,6 +22,33 @@ bool KeepsCpa(const Arpa_typ& t)
     const bool source = t.kind >= 1 || (t.cog < kCogNotAvailable && t.acquisition == 'N');
     return source && t.kind != kKindAisStation && t.speed < kNotAvailable && t.course < kNotAvailable &&
            !(t.kind == kKindAisVessel && t.navStatus == kNavSarAircraft);
+}
+
+// What a target's CPA was last computed from and what it gave: the refresh recomputes it only when one of
+// them changed, so that a refresh for the cursor or the chart costs no geodesy for 2000 targets.
+struct CpaBasis {
+    MovingPosition own;
+    MovingPosition target;
+    float tcpa = 0.0f;
+    float cpa = 0.0f;
+    std::int32_t id = -1;
+};
+std::array<CpaBasis, kTargetSlots> cpaBases;
+
+bool SameMotion(const MovingPosition& a, const MovingPosition& b)
+{
+    return a.position == b.position && a.cog == b.cog && a.sog == b.sog;
+}
+
+void KeepCpaCurrent(int slot, Arpa_typ& t, const MovingPosition& own)
+{
+    CpaBasis& b = cpaBases[static_cast<std::size_t>(slot)];
+    const MovingPosition target{t.pos, t.course, t.speed};
+    if (b.id == t.id && b.tcpa == t.tcpa && b.cpa == t.cpa && SameMotion(b.own, own) &&
+        SameMotion(b.target, target))
+        return;
+    ComputeCpaTcpa(own, target, t.tcpa, t.cpa);
+    b = CpaBasis{own, target, t.tcpa, t.cpa, t.id};
 }
 
 } // namespace
@@ -52,7 +81,7 @@ int DrawTargetLayer(QPainter& canvas, const OverlayContext& view, const TargetDr
             continue;
         if (KeepsCpa(t)) {
             if (ownDataUsable) {
-                ComputeCpaTcpa(own, MovingPosition{t.pos, t.course, t.speed}, t.tcpa, t.cpa);
+                KeepCpaCurrent(slot, t, own);
             } else {
                 t.tcpa = kNotAvailable;
                 t.cpa = kNotAvailable;

@@ -1,7 +1,9 @@
 // Decoding of AIS messages (ITU-R M.1371) into the decoded-message record and the target table.
 #include "targets/AisMessage.h"
 
+#include "common/ButtonPairs.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/MainWindowLink.h"
 #include "state/SetupParameters.h"
 #include "targets/AisBits.h"
 #include "targets/OwnVesselAis.h"
@@ -471,7 +473,14 @@ void ShowAisTextMessage(std::uint32_t sender, std::uint32_t destination, int mes
     char tail[40];
     std::snprintf(tail, sizeof tail, "  %09u  %s", sender, messageType == 12 ? "Ad.Safe" : "Bd.Safe");
     const std::string header = AisMessageTimeText(TargetTable.TargetClock.now) + tail;
+    // The message's sender is to be seen: the AIS display goes on, its two buttons down.
     TargetTable.TargetSettings.AisDisplayOn = true;
+    SetupParameters.ais_btn_down = true;
+    if (MainWindowLink* main = MainWindow()) {
+        const MainControlPair ais = main->Control(MainControl::AisBtn);
+        if (ais.top)
+            SetPair(ais.top, ais.side, true);
+    }
     const int slot = FindAisVesselSlot(sender);
     if (slot >= 0) {
         TargetTable.ShownTarget = slot;

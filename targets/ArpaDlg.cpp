@@ -80,13 +80,18 @@ void RequestRedraw()
         TargetHooks.requestOverlayRedraw(kTrackRedrawReason);
 }
 
-// A line of the grid: a label word in column 0 and its value in column 1.
-TargetLineLabels AddLine(QWidget* parent, QGridLayout* grid, const char* labelName, const char* valueName)
+// A line of the grid: a label word in column 0, its value in column 1 and its unit, if any, in column 2.
+TargetLineLabels AddLine(QWidget* parent, QGridLayout* grid, const char* labelName, const char* valueName,
+                         const char* unitName = nullptr, const char* unit = nullptr)
 {
     const int row = grid->rowCount();
     TargetLineLabels line{Named(new QLabel(parent), labelName), Named(new QLabel(parent), valueName)};
     grid->addWidget(line.label, row, 0);
     grid->addWidget(line.value, row, 1);
+    if (unitName) {
+        line.unit = Named<QLabel>(parent, unitName, unit);
+        grid->addWidget(line.unit, row, 2);
+    }
     return line;
 }
 
@@ -107,6 +112,8 @@ void Show(const TargetLineLabels& line, const TargetTextLine& text)
     line.value->setText(text.value);
     line.label->setVisible(text.shown);
     line.value->setVisible(text.shown);
+    if (line.unit)
+        line.unit->setVisible(text.shown);
 }
 
 } // namespace
@@ -136,13 +143,13 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     latitude = AddLine(this, grid, "txLat", "vlLat");
     longitude = AddLine(this, grid, "txLon", "vlLon");
     bearing = AddLine(this, grid, "txBrg", "vlBrg");
-    distance = AddLine(this, grid, "txDist", "vlDist");
+    distance = AddLine(this, grid, "txDist", "vlDist", "uDist", "NM");
     course = AddLine(this, grid, "txCourse", "vlCourse");
-    speed = AddLine(this, grid, "txSpeed", "vlSpeed");
-    cpa = AddLine(this, grid, "txCpa", "vlCpa");
-    tcpa = AddLine(this, grid, "txTcpa", "vlTcpa");
+    speed = AddLine(this, grid, "txSpeed", "vlSpeed", "uSpeed", "kn");
+    cpa = AddLine(this, grid, "txCpa", "vlCpa", "uCpa", "NM");
+    tcpa = AddLine(this, grid, "txTcpa", "vlTcpa", "uTcpa", "min");
     heading = AddLine(this, grid, "txHdg", "vlHdg");
-    rot = AddLine(this, grid, "txRot", "vlRot");
+    rot = AddLine(this, grid, "txRot", "vlRot", "uRot", "\xB0/min");
     status = AddLine(this, grid, "txStatus", "vlStatus");
     quality = AddLine(this, grid, "txQuality", "vlQuality");
 
@@ -279,6 +286,7 @@ TArpaDlg::TArpaDlg(QWidget* owner)
         if (ArpaDlg)
             ArpaDlg->hide();
     };
+    TargetHooks.shownAisTwin = [] { return ArpaDlg && ArpaDlg->isVisible() ? ArpaDlg->ShownAisTwin : -1; };
     aisDecoder.AisDecoderHooks.showTextMessage = [](const std::string& header, const std::string& text) {
         if (ArpaDlg)
             ArpaDlg->ShowTextMessage(header, text);
@@ -295,6 +303,7 @@ TArpaDlg::~TArpaDlg()
         ArpaDlg = nullptr;
         TargetHooks.refreshDialog = nullptr;
         TargetHooks.hideDialog = nullptr;
+        TargetHooks.shownAisTwin = nullptr;
         aisDecoder.AisDecoderHooks.showTextMessage = nullptr;
         aisDecoder.AisDecoderHooks.showAlarm = nullptr;
     }
@@ -321,6 +330,9 @@ void TArpaDlg::ShowTarget()
     ckActive->setChecked(t.active != 0);
     if (t.kind == kKindSimulated)
         ckCPA->setChecked(false);
+    // Placed before it is first shown too, so that the window system opens it there.
+    if (!isVisible())
+        PlaceInChartArea();
     show();
     raise();
     const bool aisKind = t.kind >= kKindAisVessel && t.kind <= kKindTextSender;
@@ -513,20 +525,31 @@ void TArpaDlg::SetColors(bool apply)
     }
 }
 
+void TArpaDlg::PlaceInChartArea()
+{
+    // Below the main tool bar, right of an open symbol, line or route bar: the chart panel's corner is
+    // below the top bar and right of the side bar, whichever is in use or hidden.
+    MainWindowLink* main = MainWindow();
+    if (!main)
+        return;
+    QWidget* window = main->Window();
+    QPoint at(0, 0);
+    if (const QWidget* bar = main->Area(MainArea::ToolBar1); bar && bar->isVisible())
+        at.setY(bar->mapTo(window, QPoint(0, bar->height())).y());
+    if (const QWidget* chart = main->ChartArea(); chart && chart->isVisible()) {
+        const QPoint corner = chart->mapTo(window, QPoint(0, 0));
+        at = QPoint(std::max(at.x(), corner.x()), std::max(at.y(), corner.y()));
+    }
+    for (const char* name : {"SymbBar", "LineBar", "RouteBar"})
+        if (const auto* bar = window->findChild<QWidget*>(QString::fromLatin1(name)); bar && bar->isVisible())
+            at.setX(std::max(at.x(), bar->mapTo(window, QPoint(bar->width(), 0)).x()));
+    move(window->mapToGlobal(at));
+}
+
 void TArpaDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Below the main tool bar, right of an open symbol, line or route bar.
-    if (MainWindowLink* main = MainWindow()) {
-        QWidget* window = main->Window();
-        QPoint at(0, 0);
-        if (const QWidget* bar = main->Area(MainArea::ToolBar1); bar && bar->isVisible())
-            at.setY(bar->mapTo(window, QPoint(0, bar->height())).y());
-        for (const char* name : {"SymbBar", "LineBar", "RouteBar"})
-            if (const auto* bar = window->findChild<QWidget*>(QString::fromLatin1(name)); bar && bar->isVisible())
-                at.setX(std::max(at.x(), bar->mapTo(window, QPoint(bar->width(), 0)).x()));
-        move(window->mapToGlobal(at));
-    }
+    PlaceInChartArea();
     SetColors(true);
     Update();
     // The pointer comes to the window, where the operator's next click goes.

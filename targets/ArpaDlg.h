@@ -26,6 +26,7 @@ class QTableWidget;
 struct TargetLineLabels {
     QLabel* label = nullptr;
     QLabel* value = nullptr;
+    QLabel* unit = nullptr; // the value's unit, for the lines that have one
 };
 
 class TArpaDlg : public QWidget {
@@ -98,6 +99,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Below the main tool bar and right of an open symbol, line or route bar.
+    void PlaceInChartArea();
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -21,6 +21,7 @@ bool AdvanceTargets(double hours)
         t.pos = ahead;
         if (TargetHooks.geoToPoint)
             TargetHooks.geoToPoint(t.pos, t.screen);
+        OwnShipRangeBearing(t.pos, t.distance, t.bearing);
         moved = true;
     }
     return moved;
@@ -42,6 +43,7 @@ bool AdvanceTargetsSinceReport()
         t.pos = ahead;
         if (TargetHooks.geoToPoint)
             TargetHooks.geoToPoint(t.pos, t.screen);
+        OwnShipRangeBearing(t.pos, t.distance, t.bearing);
         moved = true;
     }
     return moved;

@@ -27,6 +27,8 @@ struct TargetHooksRecord {
     // The target data dialog shows the slot again / is hidden.
     std::function<void(int slot)> refreshDialog;
     std::function<void()> hideDialog;
+    // The AIS twin of the radar target the dialog shows, -1 when none.
+    std::function<int()> shownAisTwin;
     // The chart overlays are to be drawn again at the next main-cycle tick (reason code).
     std::function<void(int reason)> requestOverlayRedraw;
     // Radar/AIS association.
@@ -45,3 +47,5 @@ extern TargetHooksRecord TargetHooks;
 
 // Calls refreshDialog when the dialog shows the slot.
 void RefreshTargetDialog(int slot);
+// The same, also when the slot is the AIS twin of the radar target shown.
+void RefreshTargetDialogOrTwin(int slot);

@@ -56,11 +56,23 @@ void MoveSimulatedTarget(int slot)
     }
     if (t.age < kSimulatedLifetime) {
         ScreenPointOf(t.pos, t.screen);
+        if (TargetTable.TargetClock.ownPositionValid)
+            OwnShipRangeBearing(t.pos, t.distance, t.bearing);
         return;
     }
     FreeTargetSlot(slot);
     IndexSlotMmsi(slot, t.mmsi, 0);
     t.mmsi = 0;
+}
+
+// The display state a lost target moves to.
+std::int8_t LostDisplayState(std::int8_t state)
+{
+    if (state == -1)
+        return 1;
+    if (state == 0 || state == 1 || state == 3 || state == 4)
+        return kAlertStateLost;
+    return state;
 }
 
 } // namespace
@@ -69,6 +81,15 @@ void RefreshTargetDialog(int slot)
 {
     if (TargetTable.ShownTarget == slot && TargetHooks.refreshDialog)
         TargetHooks.refreshDialog(slot);
+}
+
+void RefreshTargetDialogOrTwin(int slot)
+{
+    if (TargetHooks.shownAisTwin && TargetTable.ShownTarget != slot && TargetHooks.shownAisTwin() == slot &&
+        TargetHooks.refreshDialog)
+        TargetHooks.refreshDialog(slot);
+    else
+        RefreshTargetDialog(slot);
 }
 
 void FreeTargetSlot(int slot)
@@ -159,7 +180,11 @@ void AgeTargets()
             t.status = 'X';
         else if (t.age > lostAfter)
             t.status = 'L';
-        if (t.status == 'L' && (BeyondLostRange(t) || (!t.active && t.alertState != kAlertStateRadarCpa)))
+        // The range follows the own ship and the position drawn, not the one of the last report.
+        if (TargetTable.TargetClock.ownPositionValid)
+            OwnShipRangeBearing(t.pos, t.distance, t.bearing);
+        // Display states 4 and above (a radar's CPA alarm among them) keep a sleeping target lost.
+        if (t.status == 'L' && (BeyondLostRange(t) || (!t.active && t.alertState < 4)))
             t.status = 'X';
 
         const bool connectable =
@@ -176,8 +201,8 @@ void AgeTargets()
                 continue;
             }
         }
-        if (t.status == 'L' && t.alertState == 0)
-            t.alertState = kAlertStateLost;
+        if (t.status == 'L')
+            t.alertState = LostDisplayState(t.alertState);
     }
 }
 

@@ -101,6 +101,51 @@ bool RefusedFarTarget(int slot, int kind, const AisMessageRecord& m)
            distance > TargetTable.TargetSettings.ActivationRange;
 }
 
+// With the table full a vessel nearer than `distance` is never left out: the farthest lost target gives
+// its slot first, then the farthest sleeping or far one, then the farthest of the others. Targets the
+// operator set, is looking at, or that are associated or in a radar's CPA alarm keep theirs. -1: none.
+int SlotGivenUpFor(float distance)
+{
+    const TargetSettingsRecord& s = TargetTable.TargetSettings;
+    int best = -1, bestRank = -1;
+    float bestDistance = distance;
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        const Arpa_typ& t = TargetTable[slot];
+        if (t.id == -1 || (t.kind != kKindAisVessel && t.kind != kKindAisStation) || t.activeByOperator ||
+            t.assocFlags > 0 || t.alertState == kAlertStateRadarCpa || slot == TargetTable.ShownTarget ||
+            !(t.distance > distance))
+            continue;
+        const bool lost = t.status == 'L' || t.status == 'X' || t.alertState == kAlertStateLost;
+        const bool far = t.distance > s.SleepingHideRange && t.distance > s.ActivationRange;
+        const int rank = lost ? 2 : (!t.active || far) ? 1 : 0;
+        if (rank > bestRank || (rank == bestRank && t.distance > bestDistance)) {
+            best = slot;
+            bestRank = rank;
+            bestDistance = t.distance;
+        }
+    }
+    return best;
+}
+
+// A full table's slot for a new AIS vessel near the own ship; -1 when it has to stay out.
+int SlotOfFullTable(int kind, const AisMessageRecord& m)
+{
+    if (kind != kKindAisVessel)
+        return -1;
+    float distance = 0.0f, bearing = 0.0f;
+    OwnShipRangeBearing(m.pos, distance, bearing);
+    const TargetSettingsRecord& s = TargetTable.TargetSettings;
+    if (distance > s.SleepingHideRange && distance > s.ActivationRange)
+        return -1;
+    const int slot = SlotGivenUpFor(distance);
+    if (slot < 0)
+        return -1;
+    FreeTargetSlot(slot);
+    if (TargetHooks.requestOverlayRedraw)
+        TargetHooks.requestOverlayRedraw(32);
+    return slot;
+}
+
 void CreateSlot(int slot, int kind, AisMessageRecord& m)
 {
     Arpa_typ& t = TargetTable[slot];
@@ -266,7 +311,7 @@ int ApplyStaticData(int slot, int type, const AisStaticData& d)
         t.staticData.dimStarboard = d.dimStarboard;
         t.staticData.draught = d.draught;
     }
-    RefreshTargetDialog(slot);
+    RefreshTargetDialogOrTwin(slot);
     if (t.registerPending) {
         t.registerPending = 0;
         if (TargetHooks.registerStore) {
@@ -526,7 +571,9 @@ int UpdateAisTarget(int kind, AisMessageRecord& m)
     bool created = false;
     if (slot < 0) {
         slot = FreeSlot();
-        if (slot < 0 || RefusedFarTarget(slot, kind, m))
+        if (slot >= 0 && RefusedFarTarget(slot, kind, m))
+            return 0;
+        if (slot < 0 && (slot = SlotOfFullTable(kind, m)) < 0)
             return 0;
         CreateSlot(slot, kind, m);
         created = true;

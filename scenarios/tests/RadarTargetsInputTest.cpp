@@ -8,6 +8,7 @@
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "chartengine/MapView.h"
+#include "common/NmeaChecksum.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/RadarSentences.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTest>
 
@@ -38,6 +40,38 @@
 namespace {
 
 constexpr std::uint32_t kMmsi = 257000003;
+
+// "!AIVDM": part B of a class B static report (message 24) of `mmsi` with its call sign.
+std::string StaticPartB(std::uint32_t mmsi, const std::string& callSign)
+{
+    std::string bits;
+    const auto add = [&bits](unsigned long long value, int width) {
+        for (int i = width - 1; i >= 0; --i)
+            bits += (value >> i) & 1 ? '1' : '0';
+    };
+    const auto text = [&add](const std::string& t, int chars) {
+        for (int i = 0; i < chars; ++i) {
+            const char c = i < static_cast<int>(t.size()) ? t[static_cast<std::size_t>(i)] : '@';
+            add(static_cast<unsigned>(c >= 64 ? c - 64 : c), 6);
+        }
+    };
+    add(24, 6);
+    add(0, 2);
+    add(mmsi, 30);
+    add(1, 2);
+    add(70, 8);
+    text("ACME123", 7);
+    text(callSign, 7);
+    add(0, 36);
+    std::string payload;
+    for (std::size_t at = 0; at < bits.size(); at += 6) {
+        const int v = std::stoi(bits.substr(at, 6), nullptr, 2);
+        payload += static_cast<char>(v < 40 ? v + 48 : v + 56);
+    }
+    std::string sentence = "!AIVDM,1,1,,A," + payload + ",0";
+    AppendNmeaChecksum(sentence);
+    return sentence;
+}
 
 class RadarTargetsInputTest : public StartupFixture {
 protected:
@@ -129,6 +163,33 @@ TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip
     EXPECT_EQ(TargetTable[ais].assocFlags, 0);
     EXPECT_TRUE(IsTargetShown(ais, true));
     EXPECT_TRUE(IsTargetShown(tracked, true));
+}
+
+// The target window shows a radar target with its AIS twin: the twin's static data show at once.
+TEST_F(RadarTargetsInputTest, TwinStaticDataRefreshTheTargetWindowAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    new TArpaDlg();
+    SetupParameters.ais_btn_down = true;
+    SetupParameters.arpa1_btn_down = true;
+    const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 0.0};
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return TargetTable.TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    const VesselEastScene scene = VesselEastOf(own);
+    ASSERT_TRUE(pty.Write(shipsim::PositionReport(kMmsi, scene.vessel) + shipsim::TrackedTargetData(scene.radar) +
+                          shipsim::TargetLabel(5, std::to_string(kMmsi))));
+    ASSERT_TRUE(TickUntil([] { return IndexedSlotOfId(1005) >= 0 && TargetTable[IndexedSlotOfId(1005)].assocFlags; }));
+    const int ais = FindAisVesselSlot(kMmsi);
+    ShowTargetWindow(IndexedSlotOfId(1005));
+    ASSERT_TRUE(ArpaDlg->isVisible());
+    ASSERT_EQ(ArpaDlg->ShownAisTwin, ais);
+    const auto* callSign = ArpaDlg->findChild<QLabel*>(QStringLiteral("vlCallSign"));
+    ASSERT_NE(callSign, nullptr);
+    EXPECT_FALSE(callSign->text().contains(QStringLiteral("NEWCALL")));
+
+    ASSERT_TRUE(pty.Write(StaticPartB(kMmsi, "NEWCALL")));
+    ASSERT_TRUE(TickUntil([&] { return std::string(TargetTable[ais].staticData.callSign) == "NEWCALL"; }));
+    EXPECT_TRUE(callSign->text().contains(QStringLiteral("NEWCALL"))) << callSign->text().toStdString();
 }
 
 TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)

@@ -5,6 +5,8 @@
 // settings.
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ChartViews.h"
+#include "userdb/UserObjectDrawing.h"
+#include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"
 #include "state/SetupParameters.h"
@@ -36,6 +38,7 @@
 #include "targets/ArpaDlg.h"
 #include "windows/targets/SimDlg.h"
 #include "targets/TargetDisplay.h"
+#include "targets/TargetSlotIndex.h"
 #include "targets/TargetTable.h"
 #include "windows/targets/TrackDlg.h"
 #include "targets/UpdateAisTarget.h"
@@ -52,6 +55,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -282,6 +286,148 @@ TEST_F(TargetDialogsTest, TargetWindowShowsTheTableOfARecordedAisLog)
     ExpectShowsTable(picked);
 }
 
+// The target window opens at the chart panel's corner, below the top tool bar or right of the side one,
+// and its distance, speed and CPA lines carry their units; the simulated-target window opens at the
+// chart panel's top, at the chart's right edge or beside the target window.
+TEST_F(TargetDialogsTest, TargetWindowsOpenInTheChartAreaAndTheLinesCarryUnits)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    ASSERT_TRUE(pty.Write(shipsim::PositionReport(
+        244123456, {demohome::kShipLon + 0.01, demohome::kShipLat + 0.01, 200.0, 10.0, 200.0})));
+    ASSERT_TRUE(TickUntil([] { return TargetTable.CurrentTargetSlot >= 0; }));
+    const int slot = TargetTable.CurrentTargetSlot;
+    const auto chartCorner = [&] { return f.MapPanel->mapToGlobal(QPoint(0, 0)); };
+    const auto unit = [](const char* name) { return ArpaDlg->findChild<QLabel*>(QString::fromLatin1(name)); };
+
+    ShowTargetWindow(slot);
+    ASSERT_TRUE(ArpaDlg->isVisible());
+    EXPECT_EQ(ArpaDlg->frameGeometry().topLeft(), chartCorner());
+    for (const auto& [name, text] : {std::pair{"uDist", "NM"}, std::pair{"uSpeed", "kn"},
+                                     std::pair{"uCpa", "NM"}, std::pair{"uTcpa", "min"}}) {
+        ASSERT_NE(unit(name), nullptr) << name;
+        EXPECT_EQ(unit(name)->text(), QString::fromLatin1(text)) << name;
+    }
+    EXPECT_TRUE(unit("uDist")->isVisible());
+    EXPECT_TRUE(unit("uSpeed")->isVisible());
+    EXPECT_EQ(unit("uCpa")->isVisible(), ArpaDlg->findChild<QLabel*>("vlCpa")->isVisible());
+
+    // With the other tool bar in use: still at the chart panel's corner, right of the side bar.
+    const bool side = MainIniValues.UseToolBar2;
+    MainIniValues.UseToolBar2 = !side;
+    f.FitChartPanel();
+    ArpaDlg->hide();
+    ShowTargetWindow(slot);
+    EXPECT_EQ(chartCorner().x() > f.mapToGlobal(QPoint(0, 0)).x(), !side);
+    EXPECT_EQ(ArpaDlg->frameGeometry().topLeft(), chartCorner());
+    MainIniValues.UseToolBar2 = side;
+    f.FitChartPanel();
+    ArpaDlg->hide();
+
+    // A new simulated target: the window at the chart's top right; shown in the target window, beside it.
+    SimDlg->StartNew();
+    ASSERT_TRUE(SimDlg->isVisible());
+    EXPECT_EQ(SimDlg->frameGeometry().top(), chartCorner().y());
+    EXPECT_EQ(SimDlg->frameGeometry().right() + 1, chartCorner().x() + f.MapPanel->width());
+    QTest::mouseClick(SimDlg->OKBtn, Qt::LeftButton);
+    int simulated = -1;
+    for (int s = 0; s < kTargetSlots && simulated < 0; ++s)
+        if (TargetTable[s].id != -1 && TargetTable[s].kind == kKindSimulated)
+            simulated = s;
+    ASSERT_GE(simulated, 0);
+    ShowTargetWindow(simulated);
+    ASSERT_TRUE(SimDlg->isVisible());
+    EXPECT_EQ(SimDlg->frameGeometry().top(), chartCorner().y());
+    EXPECT_EQ(SimDlg->frameGeometry().left(), f.mapToGlobal(QPoint(0, 0)).x() + ArpaDlg->frameGeometry().width());
+}
+
+// A safety message puts the AIS display on: both "Ais" buttons go down and stay down.
+TEST_F(TargetDialogsTest, AisTextMessagePutsBothAisButtonsDown)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    if (f.AisBtn->isChecked())
+        f.AisBtn->click();
+    f.SyncToolButtonSettings();
+    ASSERT_FALSE(f.AisBtn->isChecked());
+    ASSERT_FALSE(SetupParameters.ais_btn_down);
+
+    ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(211999999, "TEST")));
+    ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible(); }));
+    EXPECT_TRUE(f.AisBtn->isChecked());
+    EXPECT_TRUE(f.AisBtn2->isChecked());
+    f.SyncToolButtonSettings();
+    EXPECT_TRUE(SetupParameters.ais_btn_down);
+    EXPECT_TRUE(TargetTable.TargetSettings.AisDisplayOn);
+}
+
+// Seismic streamers are hidden in the Standard display preset and shown in the others.
+TEST_F(TargetDialogsTest, StandardPresetHidesSeismicStreamers)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    f.rbFull1->click();
+    ASSERT_TRUE(pty.Write(shipsim::WithChecksum(QString::asprintf("PRTNS,T,T,12,%.6f,%.6f,4.0,90.0,STREAMER",
+                                                                  demohome::kShipLat + 0.01, demohome::kShipLon)
+                                                    .toStdString())));
+    ASSERT_TRUE(TickUntil([] { return IndexedSlotOfId(9012) >= 0; }));
+    const int slot = IndexedSlotOfId(9012);
+    ASSERT_EQ(TargetTable[slot].kind, kKindProprietary);
+    EXPECT_TRUE(IsTargetShown(slot, false));
+    f.rbStd->click();
+    EXPECT_FALSE(IsTargetShown(slot, false));
+    f.rbFull1->click();
+    EXPECT_TRUE(IsTargetShown(slot, false));
+}
+
+// The target list: the sorted column's header in the highlight text colour on button face while the
+// list is sorted, window text after an in-place refresh; a cell moved with the keys counts as work in it.
+TEST_F(TargetDialogsTest, TargetListHeaderAndKeyboardWork)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    SetupParameters.ais_btn_down = true;
+    std::string reports;
+    for (int i = 0; i < 4; ++i)
+        reports += shipsim::PositionReport(244100000 + i, {demohome::kShipLon + 0.01 * (i + 1),
+                                                           demohome::kShipLat, 90.0, 5.0, 90.0});
+    ASSERT_TRUE(pty.Write(reports));
+    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(244100003) >= 0; }));
+    QTest::mouseClick(f.AisBtn, Qt::RightButton);
+    ASSERT_TRUE(AisListDlg->isVisible());
+    QHeaderView* header = AisListDlg->Grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    ASSERT_EQ(AisListDlg->SortColumn, 1);
+    ASSERT_EQ(AisListDlg->Grid->rowCount(), 4);
+    const QTableWidgetItem* dist = AisListDlg->Grid->horizontalHeaderItem(1);
+    EXPECT_EQ(dist->foreground().color(), AisListDlg->palette().color(QPalette::HighlightedText));
+    EXPECT_EQ(dist->background().color(), AisListDlg->palette().color(QPalette::Button));
+    EXPECT_FALSE(dist->font().bold());
+    EXPECT_FALSE(AisListDlg->Grid->horizontalHeaderItem(0)->data(Qt::ForegroundRole).isValid());
+    AisListDlg->ListSorted = false;
+    AisListDlg->FillGrid();
+    EXPECT_EQ(dist->foreground().color(), AisListDlg->palette().color(QPalette::WindowText));
+
+    AisListDlg->TouchTime = QDateTime();
+    AisListDlg->Grid->setFocus();
+    AisListDlg->Grid->setCurrentCell(0, 0);
+    AisListDlg->TouchTime = QDateTime();
+    QTest::keyClick(AisListDlg->Grid, Qt::Key_Down);
+    EXPECT_EQ(AisListDlg->Grid->currentRow(), 1);
+    EXPECT_TRUE(AisListDlg->TouchTime.isValid());
+    AisListDlg->RebuildList();
+    const QDateTime touched = AisListDlg->TouchTime;
+    AisListDlg->TouchTime = QDateTime();
+    AisListDlg->RebuildList();
+    EXPECT_FALSE(AisListDlg->TouchTime.isValid()) << "the rebuild's own moves are not the operator's";
+    EXPECT_TRUE(touched.isValid());
+}
+
 TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
@@ -427,6 +573,15 @@ TEST_F(TargetDialogsTest, TrackButtonOpensThePastTrackWindowThatWritesTheSetting
     QTest::mouseClick(TrackDlg->btnHide, Qt::LeftButton);
     EXPECT_FALSE(TrackDlg->isVisible());
     EXPECT_FALSE(f.TrackBtn->isChecked() || f.TrackBtn2->isChecked());
+
+    // "Select": the next picks on the chart are stored tracks, listed in the selection window.
+    QTest::mouseClick(f.TrackBtn->isVisible() ? f.TrackBtn : f.TrackBtn2, Qt::LeftButton);
+    ASSERT_TRUE(TrackDlg->isVisible());
+    cursorModes.EditedObjectKind = 0;
+    TrackDlg->btnSelect->click();
+    EXPECT_EQ(cursorModes.EditedObjectKind, 1);
+    EXPECT_EQ(UserDrawing.SelectionListState % 100, 1);
+    cursorModes.EditedObjectKind = 0;
 }
 
 TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
@@ -846,12 +1001,9 @@ TEST_F(TargetDialogsTest, OwnAisDataShowTheReportedPositionAndThePointerFollowsT
     EXPECT_EQ(Value("vlLon"), text(demohome::kShipLon, true));
     const QPoint pointer = QCursor::pos();
     EXPECT_TRUE(ArpaDlg->frameGeometry().contains(pointer)) << pointer.x() << "," << pointer.y();
-    // It opens below the main tool bar at the window's left edge, or right of the open route bar.
-    const QWidget* toolBar = Form1->Area(MainArea::ToolBar1);
-    const int belowBar = toolBar && toolBar->isVisible() ? toolBar->mapToGlobal(QPoint(0, toolBar->height())).y()
-                                                         : Form1->mapToGlobal(QPoint(0, 0)).y();
-    EXPECT_NEAR(ArpaDlg->frameGeometry().top(), belowBar, 4);
-    EXPECT_NEAR(ArpaDlg->frameGeometry().left(), Form1->mapToGlobal(QPoint(0, 0)).x(), 4);
+    // It opens at the chart panel's corner, below the top tool bar and right of the side one, or right of
+    // the open route bar.
+    EXPECT_EQ(ArpaDlg->frameGeometry().topLeft(), Form1->MapPanel->mapToGlobal(QPoint(0, 0)));
     QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
     ASSERT_TRUE(Form1->RouteBar->isVisible());
     ArpaDlg->hide();

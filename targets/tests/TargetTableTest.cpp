@@ -144,6 +144,38 @@ TEST_F(TargetTableTest, AFullTableRefusesNewTargets)
     EXPECT_EQ(RadarReportTargetTableTest(1001, 1.0f), 0);
 }
 
+// A full table keeps the nearest vessels: a newcomer takes the slot of the farthest lost target, else of
+// the farthest sleeping one, else of the farthest of all, and only of one farther than itself.
+TEST_F(TargetTableTest, AFullTableGivesTheFarthestSlotToANearerVessel)
+{
+    constexpr std::uint32_t kFirst = 244000000;
+    TargetTable.TargetSettings.ActivationRange = 9999.0f; // "no limit"
+    for (int i = 0; i < kTargetSlots; ++i)
+        ASSERT_EQ(Decode(ReportAt(kFirst + i, 5.0 + (i % 15))), 2) << i;
+    const int farthest = 14, lost = 1007, sleeping = 1201;
+    ASSERT_NEAR(TargetTable[farthest].distance, 19.0, 0.05);
+
+    // No lost or sleeping target: the farthest of all gives way to the vessel 0.31 NM off.
+    EXPECT_EQ(Decode(ReportAt(kFirst + 5000, 0.31)), 2);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, farthest);
+    EXPECT_EQ(TargetTable[farthest].id, static_cast<int>(kFirst + 5000));
+    EXPECT_EQ(CheckTargetFillLevel(), kTargetSlots) << "the table stays full";
+
+    // A sleeping target goes before the tracked ones, a lost one before both, nearer ones as well.
+    TargetTable[sleeping].active = 0;
+    TargetTable[lost].status = 'L';
+    TargetTable[lost].alertState = kAlertStateLost;
+    EXPECT_EQ(Decode(ReportAt(kFirst + 5001, 0.5)), 2);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, lost);
+    EXPECT_EQ(Decode(ReportAt(kFirst + 5002, 0.5)), 2);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, sleeping);
+
+    // A vessel no nearer than every other stays out, and the one given up can come back only nearer.
+    EXPECT_EQ(Decode(ReportAt(kFirst + 6000, 19.5)), 0);
+    EXPECT_EQ(Decode(ReportAt(kFirst + farthest, 19.0)), 0);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, -1);
+}
+
 TEST_F(TargetTableTest, LostReports)
 {
     EXPECT_EQ(RadarReportTargetTableTest(1001, 2.0f, 'L'), 0);
@@ -245,6 +277,59 @@ TEST_F(TargetTableTest, LostTargetsBeyondTheLostRangeOrSleepingExpireAtOnce)
     AgeTargets();
     EXPECT_EQ(TargetTable[far].status, 'L');
     EXPECT_EQ(TargetTable[far].id, 244000002);
+}
+
+// A lost target's display state after the tick, and whether a sleeping one stays lost.
+TEST_F(TargetTableTest, LostTargetsTakeTheLostDisplayStates)
+{
+    struct Case {
+        bool active;
+        std::int8_t before;
+        char status;
+        std::int8_t after;
+    } cases[] = {{true, -1, 'L', 1}, {true, 0, 'L', 2}, {true, 1, 'L', 2}, {true, 3, 'L', 2},
+                 {true, 4, 'L', 2},  {true, 5, 'L', 5}, {true, 6, 'L', 6}, {false, 4, 'L', 2},
+                 {false, 5, 'L', 5}, {false, 6, 'L', 6}};
+    TargetTable.TargetSettings.ActivationRange = 9999.0f;
+    for (const Case& c : cases) {
+        ResetTargetTable();
+        ASSERT_EQ(Decode(ReportAt(244000001, 1.0)), 2);
+        Arpa_typ& t = TargetTable[0];
+        t.active = c.active;
+        t.alertState = c.before;
+        t.age = 120;
+        AgeTargets();
+        EXPECT_EQ(t.status, c.status) << int(c.before) << " active " << c.active;
+        EXPECT_EQ(t.alertState, c.after) << int(c.before) << " active " << c.active;
+    }
+    // Sleeping and in a state below 4: expired and freed at once.
+    ResetTargetTable();
+    ASSERT_EQ(Decode(ReportAt(244000001, 1.0)), 2);
+    TargetTable[0].active = 0;
+    TargetTable[0].alertState = kAlertStateLost;
+    TargetTable[0].age = 120;
+    AgeTargets();
+    EXPECT_EQ(TargetTable[0].id, -1);
+}
+
+// Range and bearing follow the own ship's moves and the position the target is drawn at.
+TEST_F(TargetTableTest, RangeAndBearingFollowTheOwnShipEverySecond)
+{
+    ASSERT_EQ(Decode(ReportAt(244000001, 1.0)), 2);
+    const Arpa_typ& t = TargetTable[0];
+    EXPECT_NEAR(t.distance, 1.0, 0.01);
+    // The own ship runs 0.76 NM north, the target's reports stop.
+    const GeoPoint start = TargetTable.TargetClock.ownPosition;
+    RL_DirPosComputation(&start, &TargetTable.TargetClock.ownPosition, 0.0, 0.76);
+    AgeTargets();
+    EXPECT_NEAR(t.distance, 0.24, 0.01);
+    EXPECT_NEAR(t.bearing, 0.0, 0.5);
+    // Two more NM: the target is astern.
+    const GeoPoint passed = TargetTable.TargetClock.ownPosition;
+    RL_DirPosComputation(&passed, &TargetTable.TargetClock.ownPosition, 0.0, 1.0);
+    AgeTargets();
+    EXPECT_NEAR(t.distance, 0.76, 0.01);
+    EXPECT_NEAR(t.bearing, 180.0, 0.5);
 }
 
 TEST_F(TargetTableTest, ReplayWithoutPlayingHoldsTheAge)

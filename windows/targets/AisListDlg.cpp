@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 
 TAisListDlg* AisListDlg = nullptr;
 
@@ -156,6 +158,8 @@ TAisListDlg::TAisListDlg(QWidget* owner)
     });
     connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { TouchTime = QDateTime::currentDateTime(); });
+    // A cell chosen with the keys is work in the list as much as a click.
+    connect(Grid, &QTableWidget::currentCellChanged, this, [this] { TouchTime = QDateTime::currentDateTime(); });
     Grid->viewport()->installEventFilter(this);
     // A simulated target starts at the chart centre from here.
     btnSimTarget = new QPushButton(QStringLiteral("New simulated target"), this);
@@ -185,18 +189,27 @@ void TAisListDlg::showEvent(QShowEvent* event)
 
 void TAisListDlg::RebuildList()
 {
-    Entries.clear();
+    std::vector<ListedTarget> listed;
     for (int slot = 0; slot < kTargetSlots; ++slot) {
         if (!Listed(slot))
             continue;
         ListedTarget entry{TargetTable[slot], slot};
         GiveLabel(entry.record);
-        Entries.push_back(entry);
+        listed.push_back(entry);
     }
+    // The order is sorted, not the records: each carries its whole past track.
     const int column = SortColumn;
-    std::sort(Entries.begin(), Entries.end(), [column](const ListedTarget& a, const ListedTarget& b) {
-        return CompareListedTargets(a, b, column);
+    std::vector<std::size_t> order(listed.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&listed, column](std::size_t a, std::size_t b) {
+        return CompareListedTargets(listed[a], listed[b], column);
     });
+    Entries.clear();
+    Entries.reserve(listed.size());
+    for (std::size_t i : order)
+        Entries.push_back(listed[i]);
+    // The rebuild's own moves of the current cell are not the operator's.
+    const QSignalBlocker quiet(Grid);
     Grid->setRowCount(static_cast<int>(Entries.size()));
     Grid->scrollToTop();
     ListSorted = true;
@@ -254,11 +267,17 @@ void TAisListDlg::FillGrid()
                                     : palette().windowText());
         }
     }
-    // The sort column's header is highlighted while the list stands in sorted order.
+    // The sort column's header stands on button face, in the highlight text colour while the list is in
+    // sorted order; the others keep the grid's own look.
     for (int column = 0; column < 4; ++column) {
-        QFont f = Grid->horizontalHeaderItem(column)->font();
-        f.setBold(column == SortColumn && ListSorted);
-        Grid->horizontalHeaderItem(column)->setFont(f);
+        QTableWidgetItem* header = Grid->horizontalHeaderItem(column);
+        if (column != SortColumn) {
+            header->setData(Qt::ForegroundRole, QVariant());
+            header->setData(Qt::BackgroundRole, QVariant());
+            continue;
+        }
+        header->setBackground(palette().button());
+        header->setForeground(ListSorted ? palette().highlightedText() : palette().windowText());
     }
     Grid->viewport()->update();
 }

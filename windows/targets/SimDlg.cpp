@@ -187,6 +187,16 @@ void TSimDlg::StartNew()
 void TSimDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // At the top of the chart panel: beside the target data window when it is open, else at the panel's
+    // right edge.
+    if (MainWindowLink* main = MainWindow(); main && main->ChartArea()) {
+        const QWidget* chart = main->ChartArea();
+        const QPoint corner = chart->mapToGlobal(QPoint(0, 0));
+        const int left = ArpaDlg && ArpaDlg->isVisible()
+                             ? main->Window()->mapToGlobal(QPoint(0, 0)).x() + ArpaDlg->frameGeometry().width()
+                             : corner.x() + chart->width() - frameGeometry().width();
+        move(left, corner.y());
+    }
     const int slot = editedSlot_ = !newRequested_ && ShowsSimulatedTarget() ? TargetTable.ShownTarget : -1;
     int course = 0;
     Speed = 0.0f;

@@ -370,6 +370,8 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     connect(btnShow, &QPushButton::clicked, this, [this] { EndWith(true); });
     connect(btnHide, &QPushButton::clicked, this, [this] { btnHideClick(); });
     connect(btnSelect, &QPushButton::clicked, this, [this] {
+        // Stored tracks are picked: the chart marks them while the selection window lists them.
+        cursorModes.EditedObjectKind = 1;
         UserDrawing.SelectionListState = 1;
         SetToolWindowVisible("DbObj", true);
         EndWith(true);
