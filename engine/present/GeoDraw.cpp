@@ -320,8 +320,8 @@ std::uintptr_t DatasetTag(const DrawItem& item)
     return static_cast<std::uintptr_t>(h);
 }
 
-// The texts of one run of the drawing order: placed most important first (by display priority, then in
-// drawing order), painted in drawing order. `placer` null: painted where they stand, only recorded.
+// The texts of one run of the drawing order: placed most important first (important text, then by display
+// priority, then in drawing order), painted in drawing order. `placer` null: painted where they stand, only recorded.
 class TextRun {
 public:
     // `coverage`: where the item's dataset shows (device pixels); null when the text is not bounded.
