@@ -70,6 +70,14 @@ int composedPicture = -1;
 // The operator's forced track mark, kept for the next recording pass of the ring.
 bool forcedRingMark = false;
 
+// The chart window shows nothing of the chart before the initial settings are loaded and the main cycle has
+// taken the main view's first finished picture (its scale): a paint or a refresh before then would have the
+// view draw a picture the start-up holds back, at the window's first size and without the display preset.
+bool ChartComposable(const QWidget* panel)
+{
+    return panel != nullptr && MainViewReady() && mainWindowState.InitialsLoaded && ChartRedraw.CurrentScale != 0;
+}
+
 // The chart picture is made again when there is none of the window's size, when the view has published a
 // picture since (also one the main cycle does not take up, as the first after start), when the mariner's
 // objects wait to be drawn again, or on a new minute (their recorded tracks grew).
@@ -151,8 +159,9 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
 
 void TForm1::ConnectChartComposition()
 {
-    // A new main window waits for its own first own-ship position.
+    // A new main window waits for its own first own-ship position and its view's first picture.
     ownShipLayerReady = false;
+    ChartRedraw.CurrentScale = 0;
     forcedRingMark = false;
     ChartComposition& c = MainChartComposition();
     c.marks = &overlayMarks;
@@ -186,19 +195,21 @@ void TForm1::ConnectChartComposition()
         EndZoomFrameWithChartRedraw();
     };
     c.steps.drawLive = [this](QPainter& screen, bool newData) { PaintLiveLayer(screen, newData); };
-    // A paint of a window of a new size, or with a stale chart picture, composes first; until the chart view
-    // has a scale the window shows the view's own picture.
+    // A paint of a window of a new size, or with a stale chart picture, composes first; the window shows the
+    // screen picture only, blank until the chart can be composed (the engine never paints into it).
     static_cast<ChartPanel*>(MapPanel)->picture = [this]() -> const QImage* {
-        const ChartComposition& m = MainChartComposition();
-        if (StaticLayerStale(MapPanel) && MainViewReady() && g_map->GetScale() != 0.0)
+        ChartComposition& m = MainChartComposition();
+        if (ChartComposable(MapPanel) && StaticLayerStale(MapPanel))
             ComposeChartScreen(MapPanel, false);
-        return m.HasChartPicture() ? &m.ScreenBitmap() : nullptr;
+        else
+            m.Resize(MapPanel->width(), MapPanel->height());
+        return &m.ScreenBitmap();
     };
 }
 
 void TForm1::RedrawChart()
 {
-    if (!MainViewReady() || MapPanel == nullptr)
+    if (!ChartComposable(MapPanel))
         return;
     ChartComposition& c = MainChartComposition();
     // While the operator drags, the old picture stays until the drag ends.
@@ -343,7 +354,7 @@ void TForm1::RefreshChartScreen(bool newData)
     // The track is recorded when own-ship data may have changed.
     if (SettledShipData(newData))
         RecordTrackOnChartRefresh();
-    if (!MainViewReady() || MapPanel == nullptr || g_map->GetScale() == 0.0)
+    if (!ChartComposable(MapPanel))
         return;
     const TRect copy = ComposeChartScreen(MapPanel, newData);
     MapPanel->update(copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top);

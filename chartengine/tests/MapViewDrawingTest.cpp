@@ -7,6 +7,7 @@
 #include "chartengine/DangerObjects.h"
 #include "chartengine/MapViewDrawSink.h"
 #include "chartengine/Scene.h"
+#include "engine/store/ObjectId.h"
 
 #include <QDir>
 #include <QPainter>
@@ -352,4 +353,33 @@ TEST(MapViewStartValues, PresentationAndSymbolSizeGoThroughTheManager)
     EXPECT_EQ(h.manager.lastPresentation, "S52");
     EXPECT_EQ(h.view.SetSymbolSize(5200, 5200), 0);
     EXPECT_EQ(h.manager.symbolWidth, 5200);
+}
+
+// The harbour cell (1:12,000) alone, zoomed out to where the view's scale rule asks for coarser charts only:
+// the picture still shows it, never the no-data backdrop over a charted area.
+TEST(MapViewZoomedOut, TheOnlyCellShowsBeyondTheScalesChosenForIt)
+{
+    chartdb::TestDatabase db("Harbour",
+                             {QDir(chartdb::DemoChartsDir()).filePath(QString::fromLatin1(cetest::kHarbourCell))});
+    ASSERT_TRUE(db.Get());
+    ViewHarness h{800, 600};
+    ASSERT_TRUE(h.InitAndAttach());
+    h.Bind(db.Get(), StartAt(20000, demochart::kHarbourDeepWater));
+    ASSERT_TRUE(h.WaitForPictures(1));
+    h.WaitUntilIdle();
+    for (const double scale : {30000.0, 48000.0, 200000.0}) {
+        SCOPED_TRACE(scale);
+        const int before = h.Pictures();
+        h.view.BeginUpdate();
+        EXPECT_TRUE(h.view.SetScale(scale, 0));
+        h.view.EndUpdate();
+        ASSERT_TRUE(h.WaitForPictures(before + 1));
+        h.WaitUntilIdle();
+        RefPtr<IGeoDatabase> shownBy;
+        GUID dataset{};
+        EXPECT_EQ(h.view.FindDatasetAt(demochart::kHarbourDeepWater.lon, demochart::kHarbourDeepWater.lat,
+                                       shownBy.Put(), &dataset),
+                  S_OK);
+        EXPECT_EQ(dataset, ce::MakeDatasetKey(cetest::kHarbourCell));
+    }
 }

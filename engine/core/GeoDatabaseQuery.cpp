@@ -2,6 +2,7 @@
 #include "engine/core/GeoDatabaseQuery.h"
 
 #include "engine/HandOut.h"
+#include "engine/core/CoverageGaps.h"
 #include "engine/core/CoverageUnion.h"
 #include "engine/core/GeoDatabase.h"
 #include "engine/core/GeoViewingGroups.h"
@@ -174,7 +175,8 @@ HRESULT GeoDatabaseQuery::SetFilter(IGeoDatabaseQueryFilter* filter)
 }
 
 HRESULT GeoDatabaseQuery::Open(const GeoCover* cover, std::uint32_t queryScale,
-                               const std::function<bool(const CatalogueEntry&)>& accept)
+                               const std::function<bool(const CatalogueEntry&)>& accept,
+                               const std::function<bool(const CatalogueEntry&)>& finer)
 {
     const std::shared_ptr<const DatabaseState> state = database_->State();
     if (!state)
@@ -190,6 +192,7 @@ HRESULT GeoDatabaseQuery::Open(const GeoCover* cover, std::uint32_t queryScale,
     }
     // Supplementary layers switched on are drawn over the charts at every scale.
     std::vector<QueryDataset> layers;
+    std::vector<const CatalogueEntry*> chosen, finerInCover;
     for (const CatalogueEntry& e : state->catalogue->entries) {
         if ((e.row.status & kDatasetWithdrawn) != 0)
             continue;
@@ -200,10 +203,17 @@ HRESULT GeoDatabaseQuery::Open(const GeoCover* cover, std::uint32_t queryScale,
         }
         if (!restriction.empty() && !restriction.count(e.row.cell))
             continue;
-        if (!accept(e) || !e.CoverageMeets(selection->cover))
+        const bool take = accept(e);
+        if ((!take && !(finer && finer(e))) || !e.CoverageMeets(selection->cover))
             continue;
+        (take ? chosen : finerInCover).push_back(&e);
+    }
+    // Where no dataset of the scales asked for covers the area, finer data shows rather than nothing.
+    for (const CatalogueEntry* e : FillCoverageGaps(selection->cover, chosen, std::move(finerInCover)))
+        chosen.push_back(e);
+    for (const CatalogueEntry* e : chosen) {
         QueryDataset d;
-        d.entry = &e;
+        d.entry = e;
         selection->datasets.push_back(std::move(d));
     }
     // Coarser data first, so that finer data is drawn over it.
@@ -235,10 +245,13 @@ HRESULT GeoDatabaseQuery::OpenByScales(const GeoCover* cover, std::uint32_t lowe
                                        std::uint32_t queryScale, std::uint32_t upperScale)
 {
     try {
-        return Open(cover, queryScale, [lowerScale, upperScale](const CatalogueEntry& e) {
-            const std::uint32_t scale = e.row.compilationScale;
-            return scale >= lowerScale && (upperScale == kQueryNoUpperScale || scale <= upperScale);
-        });
+        return Open(
+            cover, queryScale,
+            [lowerScale, upperScale](const CatalogueEntry& e) {
+                const std::uint32_t scale = e.row.compilationScale;
+                return scale >= lowerScale && (upperScale == kQueryNoUpperScale || scale <= upperScale);
+            },
+            [lowerScale](const CatalogueEntry& e) { return e.row.compilationScale < lowerScale; });
     } catch (...) {
         return E_UNEXPECTED;
     }

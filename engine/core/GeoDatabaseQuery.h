@@ -83,8 +83,11 @@ protected:
     HRESULT QueryOtherInterface(REFIID iid, void** out) override;
 
 private:
+    // `accept`: the datasets asked for; `finer` (may be empty): finer ones that fill where those leave the
+    // area uncovered.
     HRESULT Open(const GeoCover* cover, std::uint32_t queryScale,
-                 const std::function<bool(const CatalogueEntry&)>& accept);
+                 const std::function<bool(const CatalogueEntry&)>& accept,
+                 const std::function<bool(const CatalogueEntry&)>& finer = {});
     void DropGroups();
 
     const RefPtr<GeoDatabase> database_;

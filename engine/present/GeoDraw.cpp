@@ -320,13 +320,14 @@ std::uintptr_t DatasetTag(const DrawItem& item)
     return static_cast<std::uintptr_t>(h);
 }
 
-// The texts of one run of the drawing order: placed most important first (by display priority, then in
-// drawing order), painted in drawing order. `placer` null: painted where they stand, only recorded.
+// The texts of one run of the drawing order: placed most important first (important text, then by display
+// priority, then in drawing order), painted in drawing order. `placer` null: painted where they stand, only recorded.
 class TextRun {
 public:
-    void Add(const DrawItem& item, QPointF anchor, QRectF extent)
+    // `coverage`: where the item's dataset shows (device pixels); null when the text is not bounded.
+    void Add(const DrawItem& item, QPointF anchor, QRectF extent, const QRegion* coverage)
     {
-        items_.push_back({&item, anchor, extent});
+        items_.push_back({&item, anchor, extent, coverage});
     }
     bool Empty() const { return items_.empty(); }
 
@@ -336,6 +337,9 @@ public:
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const bool ia = ImportantText(*items_[a].item), ib = ImportantText(*items_[b].item);
+            if (ia != ib)
+                return ia;
             return items_[a].item->priority > items_[b].item->priority;
         });
         std::vector<std::optional<TextLayout>> laid(items_.size());
@@ -347,7 +351,8 @@ public:
             } else {
                 const std::optional<QPointF> shift =
                     placer->Place(layout.Box(), t.item->in.text,
-                                  {t.item->objectClass, DatasetTag(*t.item), t.anchor, t.extent});
+                                  {t.item->objectClass, DatasetTag(*t.item), t.anchor, t.extent},
+                                  ImportantText(*t.item), t.coverage);
                 if (!shift)
                     continue;
                 layout.pos += *shift;
@@ -361,10 +366,17 @@ public:
     }
 
 private:
+    // The S-52 text groups of important text (clearances, bearings of leading lines, channels).
+    static bool ImportantText(const DrawItem& item)
+    {
+        return item.in.textGroup >= 10 && item.in.textGroup <= 19;
+    }
+
     struct Pending {
         const DrawItem* item;
         QPointF anchor;
         QRectF extent;
+        const QRegion* coverage;
     };
     std::vector<Pending> items_;
 };
@@ -381,8 +393,8 @@ QPointF AtBearing(QPointF centre, double bearing, double length)
     return centre + QPointF(std::sin(a) * length, -std::cos(a) * length);
 }
 
-// The box of a sounding's figures (device pixels); empty for any other item.
-QRectF SoundingBox(const DrawItem& item, QPointF anchor)
+// The box of a point symbol or a sounding's figures as painted (device pixels); empty for any other item.
+QRectF MarkBox(const DrawItem& item, QPointF anchor)
 {
     if (item.in.op != Op::Symbol || item.in.librarySymbol < 0)
         return {};
@@ -390,9 +402,12 @@ QRectF SoundingBox(const DrawItem& item, QPointF anchor)
     if (static_cast<std::size_t>(item.in.librarySymbol) >= symbols.size())
         return {};
     const LibrarySymbol& symbol = symbols[static_cast<std::size_t>(item.in.librarySymbol)];
-    if (symbol.name.rfind("SOUND", 0) != 0) // SOUNDG.., SOUNDS..: the digits and signs of a sounding
-        return {};
-    return LibrarySymbolBox(symbol, anchor, item.pxPerMm);
+    const QRectF box = LibrarySymbolBox(symbol, QPointF(0.0, 0.0), item.pxPerMm);
+    QTransform turned;
+    turned.translate(anchor.x(), anchor.y());
+    if (item.in.rotation != 0.0)
+        turned.rotate(item.in.rotation);
+    return turned.mapRect(box);
 }
 
 // A plain line in its style, width and colour.
@@ -652,6 +667,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         if (context->info)
             context->info->QueryInterface(IID_IGeoInfoRecorder, recorder.PutVoid());
         std::map<DatasetKey, DatasetShown> shown;
+        std::map<DatasetKey, QRegion> coverage; // where each dataset's coverage shows
 
         // Device regions of the masks: where the mask lies, and the rest of the picture.
         struct MaskRegions {
@@ -705,20 +721,33 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 region = region.subtracted(mask->covered);
             if (recorder)
                 recorder->RecordCoverage(item->database, item->dataset, region);
+            QRegion& shows = coverage[{item->database, item->dataset}];
+            shows = shows.united(region);
         }
+        // The texts of a dataset stay within where it shows (not bounded where it shows all over).
+        const auto coverageOf = [&](const DrawItem& item) -> const QRegion* {
+            if (!item.fromDataset)
+                return nullptr;
+            const auto it = coverage.find({item.database, item.dataset});
+            if (it == coverage.end() || it->second == QRegion(deviceRect))
+                return nullptr;
+            return &it->second;
+        };
         const MaskRegions* clippedBy = nullptr; // the mask whose open part the painter is clipped to
         std::size_t next = 0;
         LabelPlacer placer(size, items.empty() ? 4.9 : items.front()->pxPerMm);
-        if (placeTexts_) // whatever their priorities, the texts keep clear of the soundings
+        if (placeTexts_) // whatever their priorities, the texts keep clear of the soundings and symbols
             for (const DrawItem* item : items) {
+                if (item->in.op != Op::Symbol)
+                    continue;
                 const QPointF anchor = logical.map(item->anchor);
-                const QRectF box = SoundingBox(*item, anchor);
+                const QRectF box = MarkBox(*item, anchor);
                 if (box.isEmpty() || !box.intersects(deviceRect) ||
                     (!clearance_.isEmpty() && clearance_.intersects(box.toAlignedRect())))
                     continue;
                 if (const MaskRegions* mask = maskOf(*item); mask && mask->covered.contains(anchor.toPoint()))
                     continue;
-                placer.Occupy(box);
+                placer.Occupy(box, anchor);
             }
         std::vector<PlacedLabel> unplaced;
         TextRun texts;
@@ -796,7 +825,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     continue;
                 if (item.in.op == Op::Text) {
                     texts.Add(item, anchor,
-                              item.objectExtent.isNull() ? QRectF() : logical.mapRect(item.objectExtent));
+                              item.objectExtent.isNull() ? QRectF() : logical.mapRect(item.objectExtent),
+                              coverageOf(item));
                     continue;
                 }
                 PaintItem(painter, item, devicePath, anchor, patternOrigin, *faces_, library_,

@@ -1,4 +1,4 @@
-// Text placement of one picture: a grid of squares over the picture lists the boxes placed so far.
+// Text placement of one picture: a grid of squares over the picture lists the boxes taken so far.
 #include "engine/present/LabelPlacement.h"
 
 #include <algorithm>
@@ -9,8 +9,10 @@ namespace present {
 namespace {
 
 constexpr int kSquare = 32; // pixels
-// Room left between an anchor and a text moved off its own offset (mm): clear of the object's symbol.
-constexpr double kGapMm = 1.5;
+// How far a text may move off its own offset to find a free place (mm).
+constexpr double kMoveMm = 2.0;
+// Marks nearer than this to a text's anchor (pixels) belong to its own object's place.
+constexpr double kOwnPlacePixels = 0.5;
 // How near the copies of one text of a point object in two cells stand (mm). (The pieces of a cut line or
 // area are named at their own middles, which may lie far apart: they are known by their touching.)
 constexpr double kSeamReachMm = 3.0;
@@ -38,22 +40,39 @@ int LabelPlacer::Row(double y) const
     return std::clamp(static_cast<int>(std::floor(y / kSquare)), 0, rows_ - 1);
 }
 
-bool LabelPlacer::Free(const QRectF& box, bool clearOfSoundings) const
+bool LabelPlacer::Free(const QRectF& box, QPointF anchor) const
 {
     const int x0 = Column(box.left()), x1 = Column(box.right());
     const int y0 = Row(box.top()), y1 = Row(box.bottom());
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            for (std::uint32_t n : cells_[static_cast<std::size_t>(y * columns_ + x)])
-                if ((clearOfSoundings || !taken_[n].sounding) && taken_[n].box.intersects(box))
-                    return false;
+            for (std::uint32_t n : cells_[static_cast<std::size_t>(y * columns_ + x)]) {
+                const Taken& t = taken_[n];
+                if (!t.box.intersects(box))
+                    continue;
+                if (t.mark && std::fabs(t.anchor.x() - anchor.x()) <= kOwnPlacePixels &&
+                    std::fabs(t.anchor.y() - anchor.y()) <= kOwnPlacePixels)
+                    continue;
+                return false;
+            }
     return true;
 }
 
-void LabelPlacer::Index(const QRectF& box, bool sounding)
+// Whether the part of the box within the picture lies in the coverage (half a pixel's grace at its edges).
+bool LabelPlacer::Within(const QRectF& box, const QRegion* coverage) const
+{
+    if (!coverage)
+        return true;
+    const QRectF shown = box.intersected(picture_).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (shown.isEmpty())
+        return true;
+    return QRegion(shown.toAlignedRect()).subtracted(*coverage).isEmpty();
+}
+
+void LabelPlacer::Index(const QRectF& box, bool mark, QPointF anchor)
 {
     const auto n = static_cast<std::uint32_t>(taken_.size());
-    taken_.push_back({box, sounding});
+    taken_.push_back({box, mark, anchor});
     const int x0 = Column(box.left()), x1 = Column(box.right());
     const int y0 = Row(box.top()), y1 = Row(box.bottom());
     for (int y = y0; y <= y1; ++y)
@@ -61,10 +80,10 @@ void LabelPlacer::Index(const QRectF& box, bool sounding)
             cells_[static_cast<std::size_t>(y * columns_ + x)].push_back(n);
 }
 
-void LabelPlacer::Occupy(const QRectF& box)
+void LabelPlacer::Occupy(const QRectF& box, QPointF anchor)
 {
     if (!box.isEmpty())
-        Index(box, true);
+        Index(box, true, anchor);
 }
 
 bool LabelPlacer::RepeatsNearby(const QRectF& box, const std::u16string& text) const
@@ -90,7 +109,8 @@ bool LabelPlacer::SamePiece(const Owner& a, const Owner& b) const
            a.extent.adjusted(-1, -1, 1, 1).intersects(b.extent.adjusted(-1, -1, 1, 1));
 }
 
-std::optional<QPointF> LabelPlacer::Place(const QRectF& box, const std::u16string& text, const Owner& owner)
+std::optional<QPointF> LabelPlacer::Place(const QRectF& box, const std::u16string& text, const Owner& owner,
+                                          bool important, const QRegion* coverage)
 {
     if (text.empty() || box.isEmpty())
         return QPointF(0.0, 0.0);
@@ -101,28 +121,38 @@ std::optional<QPointF> LabelPlacer::Place(const QRectF& box, const std::u16strin
     if (RepeatsNearby(box, text))
         return std::nullopt;
 
-    // Its own offset first, then right, left, above and below the anchor, then the corners around it.
-    const double gap = kGapMm * pxPerMm_;
-    const double w = box.width(), h = box.height();
-    const QPointF anchor = owner.anchor;
-    const double right = anchor.x() + gap, left = anchor.x() - gap - w;
-    const double above = anchor.y() - gap - h, below = anchor.y() + gap;
-    const double middleX = anchor.x() - w / 2.0, middleY = anchor.y() - h / 2.0;
-    const QPointF places[] = {box.topLeft(),    {right, middleY}, {left, middleY},
-                              {middleX, above}, {middleX, below}, {right, above},
-                              {right, below},   {left, above},    {left, below}};
-    for (const bool clearOfSoundings : {true, false})
-        for (const QPointF& at : places) {
-            const QRectF candidate(at, box.size());
-            // (beyond the edges no sounding is known: clear of them means within the picture)
-            if ((clearOfSoundings && !picture_.contains(candidate)) || !Free(candidate, clearOfSoundings))
-                continue;
-            placed_.push_back({text, owner.objectClass, candidate});
-            Index(candidate, false);
-            seen.push_back(owner);
-            return at - box.topLeft();
+    // Its own offset first, then moved up, down, left, right and aslant by half the distance allowed, then
+    // by all of it.
+    const QPointF own = box.topLeft();
+    std::vector<QPointF> places{own};
+    for (const double d : {kMoveMm * pxPerMm_ / 2.0, kMoveMm * pxPerMm_}) {
+        const double a = d * 0.7071067811865476;
+        for (const QPointF step : {QPointF(0, -d), QPointF(0, d), QPointF(-d, 0), QPointF(d, 0), QPointF(a, -a),
+                                   QPointF(-a, -a), QPointF(a, a), QPointF(-a, a)})
+            places.push_back(own + step);
+    }
+    std::optional<QPointF> chosen;
+    std::optional<QPointF> firstWithin; // where an important text stands when no place is free
+    for (const QPointF& at : places) {
+        const QRectF candidate(at, box.size());
+        if (!Within(candidate, coverage))
+            continue;
+        if (!firstWithin)
+            firstWithin = at;
+        if (Free(candidate, owner.anchor)) {
+            chosen = at;
+            break;
         }
-    return std::nullopt;
+    }
+    if (!chosen && important)
+        chosen = firstWithin;
+    if (!chosen)
+        return std::nullopt;
+    const QRectF placed(*chosen, box.size());
+    placed_.push_back({text, owner.objectClass, placed});
+    Index(placed, false, owner.anchor);
+    seen.push_back(owner);
+    return *chosen - own;
 }
 
 } // namespace present

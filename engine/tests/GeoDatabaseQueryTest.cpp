@@ -21,6 +21,7 @@
 #include "PresentationObjects.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -143,7 +144,9 @@ TEST_F(GeoDatabaseQuery, SelectsByScalesCoarserFirst)
         {"harbour at 1:60,000", dc::kHarbourDeepWater, 45000, 60000, kQueryNoUpperScale, {kApproach}},
         {"fine charts only", dc::kHarbourDeepWater, 0, 20000, 20000, {kHarbour}},
         {"approach area", dc::kApproachDeepWater, 12000, 20000, kQueryNoUpperScale, {kApproach}},
-        {"nothing coarse enough", dc::kHarbourDeepWater, 50000, 60000, kQueryNoUpperScale, {}},
+        // Where nothing of the scales asked for covers the area, the next finer data does (the finest only
+        // where that leaves a gap), rather than a blank picture.
+        {"nothing coarse enough", dc::kHarbourDeepWater, 50000, 60000, kQueryNoUpperScale, {kApproach}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,6 +154,40 @@ TEST_F(GeoDatabaseQuery, SelectsByScalesCoarserFirst)
         const GeoCover cover = CoverAround(c.at);
         ASSERT_EQ(q->OpenByScales(&cover, c.lower, c.query, c.upper), S_OK);
         EXPECT_EQ(SelectedCells(q.Get()), c.expected);
+        EXPECT_EQ(q->Execute(0), S_OK);
+        EXPECT_EQ(SelectedCells(q.Get()), c.expected);
+    }
+}
+
+TEST_F(GeoDatabaseQuery, FinerDataShowsWhereNothingOfTheScalesCovers)
+{
+    // The harbour cell (1:12,000) alone, zoomed out beyond the scales chosen for it (the view's rule asks
+    // for 1:25,000 and coarser at 1:30,000), and from far off at 1:20,000,000; and both demo cells there:
+    // the approach cell covers the harbour's area, so the harbour cell is not needed.
+    chartdb::TestDatabase harbourOnly("Harbour", {QDir(chartdb::DemoChartsDir()).filePath(kHarbour.c_str())});
+    ASSERT_TRUE(harbourOnly.Get());
+    const dc::GeoPoint farOff{dc::kHarbourDeepWater.lon + 5.0, dc::kHarbourDeepWater.lat};
+    struct Case {
+        const char* what;
+        IGeoDatabase2* db;
+        dc::GeoPoint at;
+        double half;
+        std::uint32_t lower, query;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"harbour alone at 1:30,000", harbourOnly.Get(), dc::kHarbourDeepWater, 0.02, 25000, 30000, {kHarbour}},
+        {"harbour alone at 1:48,000", harbourOnly.Get(), dc::kHarbourDeepWater, 0.03, 40000, 48000, {kHarbour}},
+        {"harbour alone at 1:20,000,000", harbourOnly.Get(), farOff, 20.0, 16666666, 20000000, {kHarbour}},
+        {"both cells at 1:20,000,000", db_->Get(), farOff, 20.0, 16666666, 20000000, {kApproach}},
+        {"nothing in the area", harbourOnly.Get(), farOff, 0.1, 25000, 30000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<IGeoDatabaseQuery> q;
+        ASSERT_EQ(c.db->CreateQuery(q.Put()), S_OK);
+        const GeoCover cover = CoverAround(c.at, c.half);
+        ASSERT_EQ(q->OpenByScales(&cover, c.lower, c.query, kQueryNoUpperScale), S_OK);
         EXPECT_EQ(q->Execute(0), S_OK);
         EXPECT_EQ(SelectedCells(q.Get()), c.expected);
     }

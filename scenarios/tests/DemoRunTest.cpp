@@ -269,6 +269,37 @@ TEST_F(DemoRunTest, FirstPictureLeavesDataQualityOffUntilTheOperatorSwitchesItOn
     EXPECT_NE(ChartPicture(), before) << "the pattern is drawn over the chart";
 }
 
+TEST_F(DemoRunTest, NoPictureIsDrawnBeforeTheWindowHasItsSizeAndThePreset)
+{
+    ShipLastSeenAt(dc::kStartCentre);
+    Form1 = new TForm1();
+    startupState.FormsCreated = true;
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    Form1->iTimers1Timer3(nullptr); // initialisation and the initial settings; the views stay held
+    Form1->StopTimers();
+    ASSERT_NE(g_map, nullptr);
+    ASSERT_TRUE(mainWindowState.InitialsLoaded);
+    // A drawing asked for now is held at its start, so that it shows whatever the pass's timing.
+    g_map->HoldDrawing(true);
+    // The window paints and the main cycle runs in the second before the window is maximised.
+    for (int i = 0; i < 10; ++i) {
+        Form1->iTimers1Timer1(nullptr);
+        Form1->MapPanel->repaint();
+    }
+    const bool drawn = g_map->DrawPending() || g_map->IsDrawing() || g_map->PublishedCount() > 0;
+    g_map->HoldDrawing(false);
+    EXPECT_FALSE(drawn) << "a picture at the window's first size, with every viewing group on";
+
+    // The next tick maximises the window and applies the preset; then the chart is drawn, without the
+    // data-quality pattern.
+    Form1->iTimers1Timer3(nullptr);
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_GT(DrawnObjectsOf(present::s57::SOUNDG, dc::kStartCentre), 0) << "the chart is drawn";
+    EXPECT_EQ(DrawnObjectsOf(present::s57::M_QUAL, dc::kStartCentre), 0);
+    EXPECT_EQ(ChartPicture().size(), Form1->MapPanel->size());
+}
+
 TEST_F(DemoRunTest, ShipHeadingForTheCoastRaisesTheAntiGroundingAlert)
 {
     // The demo folder has the alert sounds the program plays.
