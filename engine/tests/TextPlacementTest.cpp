@@ -31,26 +31,6 @@ const std::vector<std::string> kCellOptions = {"S57_CSCL=12000",   "S57_INTU=5",
                                                "S57_EDTN=1",       "S57_UPDN=0", "S57_ISDT=20240102",
                                                "S57_UADT=20240101"};
 
-// Two named built-up places a few metres apart: their names, both starting just right of the places, fall
-// on one another.
-bool WriteNeighboursCell(const QString& path)
-{
-    TestCellWriter w(path, kCellOptions);
-    if (!w.ok())
-        return false;
-    w.IsolatedNode(1, "POINT (10.5 54.25)");
-    w.IsolatedNode(2, "POINT (10.5001 54.25003)");
-    TestFeature a = MakeFeature("BUAARE", present::s57::BUAARE, 1001, 1, {{110, 1}});
-    a.attributes = {{"OBJNAM", "Northtown"}};
-    w.Feature(a);
-    TestFeature b = MakeFeature("BUAARE", present::s57::BUAARE, 1002, 1, {{110, 2}});
-    b.attributes = {{"OBJNAM", "Southport"}};
-    w.Feature(b);
-    const bool written = w.ok();
-    w.Close();
-    return written;
-}
-
 // One cell's piece of a built-up area cut at the meridian 10.5: the rectangle from `west` to `east`. The
 // pieces are named at their middles, far apart.
 bool WriteSeamCell(const QString& path, double west, double east)
@@ -373,8 +353,9 @@ TEST(TextPlacement, OtherTextGivesWayToImportantText)
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->box, bearing->box);
     EXPECT_EQ(Overprints(pics.afterTexts), 0);
-    if (const present::PlacedLabel* moved = Find(pics.afterTexts, u"Sandy Hook Outer Buoy"))
+    if (const present::PlacedLabel* moved = Find(pics.afterTexts, u"Sandy Hook Outer Buoy")) {
         EXPECT_LE(Moved(*moved, pics.beforeTexts), kShortMovePixels);
+    }
 }
 
 TEST(TextPlacement, TextsStayWithinTheirCellsCoverage)
