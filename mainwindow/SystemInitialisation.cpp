@@ -22,6 +22,7 @@
 #include "sensors/SerialPortTable.h"
 #include "settings/TranslatedMessage.h"
 #include "state/SettingsNotice.h"
+#include "state/UnsavedFilesNotice.h"
 #include "state/SetupParameters.h"
 #include "state/SetupParametersFile.h"
 #include "state/StartupState.h"
@@ -140,6 +141,7 @@ void InitialiseSystem(KeyHookState& keyHook)
     SystemValues.ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
     if (startupState.FatalStop)
         return;
+    InstallUnsavedFilesNotice();
     // The chart engine's components, created by class identifier from here on.
     RegisterChartEngineClasses();
     RegisterInstalledDatabasesClass();

@@ -1,9 +1,47 @@
 // Whole-file reading and writing aside with a rename.
 #include "platform/win/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+std::mutex& ReporterMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+FileWriteFailureReporter& Reporter()
+{
+    static FileWriteFailureReporter reporter;
+    return reporter;
+}
+
+bool Failed(const QString& path, const QString& reason, QString* error)
+{
+    if (error)
+        *error = reason;
+    FileWriteFailureReporter reporter;
+    {
+        std::lock_guard lock(ReporterMutex());
+        reporter = Reporter();
+    }
+    if (reporter)
+        reporter(path, reason);
+    return false;
+}
+
+} // namespace
 
 FileReadStatus ReadFileBytes(const QString& path, std::string& bytes)
 {
@@ -20,12 +58,28 @@ FileReadStatus ReadFileBytes(const QString& path, std::string& bytes)
 
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error)
 {
-    // Left uncommitted, the file removes what it wrote aside when it goes.
+    // Left uncommitted, the file removes what it wrote aside when it goes. Every step is checked before the
+    // rename: a write the disk did not take (full, over a size limit) must not replace the old file.
     QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Failed(path, file.errorString(), error);
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    if (file.write(bytes.data(), size) != size || !file.flush() || file.error() != QFileDevice::NoError)
+        return Failed(path, file.errorString(), error);
+    if (::fsync(file.handle()) != 0)
+        return Failed(path, QString::fromLocal8Bit(std::strerror(errno)), error);
+    if (!file.commit())
+        return Failed(path, file.errorString(), error);
+    return true;
+}
+
+void SetFileWriteFailureReporter(FileWriteFailureReporter reporter)
+{
+    std::lock_guard lock(ReporterMutex());
+    Reporter() = std::move(reporter);
+}
+
+void ReportFileWriteFailure(const QString& path, const QString& reason)
+{
+    Failed(path, reason, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,10 @@ FileReadStatus ReadFileBytes(const QString& path, std::string& bytes);
 // and no temporary file remains when anything fails. The folder must exist. On failure `error`, when given,
 // holds the reason the file system gave.
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr);
+
+// Told of every file that could not be saved, with the reason, from the thread that wrote it; the program
+// sets it once so the operator learns which file was not saved. Empty: nobody is told.
+using FileWriteFailureReporter = std::function<void(const QString& path, const QString& reason)>;
+void SetFileWriteFailureReporter(FileWriteFailureReporter reporter);
+// For writers that do not go through WriteFileAtomically (files appended to).
+void ReportFileWriteFailure(const QString& path, const QString& reason);

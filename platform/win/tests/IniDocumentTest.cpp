@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -151,6 +154,44 @@ TEST(AtomicFile, FailedWriteLeavesOldFileIntact)
         EXPECT_EQ(ReadFileBytes(file, bytes), FileReadStatus::Ok);
         EXPECT_EQ(bytes, "old");
         EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("f.ini")});
+    }
+}
+
+// A disk that takes no more bytes (here a file-size limit in a child, with the signal ignored, so each write
+// fails as on a full disk): the old file stays whole, nothing is left beside it, and the reporter is told
+// which file and why.
+TEST(AtomicFile, AWriteTheDiskRefusesNeverReplacesTheFile)
+{
+    testsupport::TempProgramFolder home;
+    const QString path = home.file(QStringLiteral("Full.ini"));
+    const std::string old = "[S]\r\nk=kept\r\n";
+    ASSERT_TRUE(WriteFileAtomically(path, old));
+    for (const std::size_t size : {std::size_t{4096}, std::size_t{1} << 20}) {
+        SCOPED_TRACE(size);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64, 64};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            QString told;
+            SetFileWriteFailureReporter([&](const QString& file, const QString& reason) {
+                told = file + QStringLiteral(": ") + reason;
+            });
+            QString reason;
+            const bool written = WriteFileAtomically(path, std::string(size, 'x'), &reason);
+            const bool ok = !written && !reason.isEmpty() && told == path + QStringLiteral(": ") + reason;
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was taken or not reported";
+        std::string bytes;
+        ASSERT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok);
+        EXPECT_EQ(bytes, old);
+        EXPECT_EQ(FilesIn(home.path()), QStringList{QStringLiteral("Full.ini")});
     }
 }
 
