@@ -27,6 +27,11 @@ FileWriteFailureReporter& Reporter()
     return reporter;
 }
 
+QString SystemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
 bool Failed(const QString& path, const QString& reason, QString* error)
 {
     if (error)
@@ -63,11 +68,23 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Failed(path, file.errorString(), error);
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.flush() || file.error() != QFileDevice::NoError)
-        return Failed(path, file.errorString(), error);
-    if (::fsync(file.handle()) != 0)
-        return Failed(path, QString::fromLocal8Bit(std::strerror(errno)), error);
+    // Written straight to the descriptor, so that the reason is the one the system gave.
+    const int fd = file.handle();
+    if (fd < 0)
+        return Failed(path, SystemReason(EBADF), error);
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Failed(path, SystemReason(n < 0 ? errno : ENOSPC), error);
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return Failed(path, SystemReason(errno), error);
     if (!file.commit())
         return Failed(path, file.errorString(), error);
     return true;
