@@ -48,13 +48,15 @@ bool Failed(const QString& path, const QString& reason, QString* error)
 
 } // namespace
 
-FileReadStatus ReadFileBytes(const QString& path, std::string& bytes)
+FileReadStatus ReadFileBytes(const QString& path, std::string& bytes, std::size_t maxBytes)
 {
     bytes.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QFileInfo::exists(path) ? FileReadStatus::Failed : FileReadStatus::Missing;
-    const QByteArray data = file.readAll();
+    const bool bounded = maxBytes < static_cast<std::size_t>(INT64_MAX) &&
+                         file.size() >= static_cast<qint64>(maxBytes);
+    const QByteArray data = bounded ? file.read(static_cast<qint64>(maxBytes)) : file.readAll();
     if (file.error() != QFileDevice::NoError)
         return FileReadStatus::Failed;
     bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));

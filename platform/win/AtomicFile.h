@@ -3,15 +3,16 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 enum class FileReadStatus { Ok, Missing, Failed };
 
-// Reads the whole file into `bytes` (emptied unless Ok). Missing when there is no such file,
-// Failed when it exists but cannot be read.
-FileReadStatus ReadFileBytes(const QString& path, std::string& bytes);
+// Reads the whole file into `bytes` (emptied unless Ok), or its first `maxBytes` bytes. Missing when there is no
+// such file, Failed when it exists but cannot be read.
+FileReadStatus ReadFileBytes(const QString& path, std::string& bytes, std::size_t maxBytes = SIZE_MAX);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`; the old file stays intact
 // and no temporary file remains when anything fails. The folder must exist. On failure `error`, when given,
