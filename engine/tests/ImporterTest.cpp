@@ -357,6 +357,25 @@ TEST_F(ImporterTest, RefusesDamagedFiles)
         ExpectNothingLeft(QFileInfo(path).completeBaseName().toStdString());
     }
     EXPECT_TRUE(importer.ImportCell(dir_.filePath("in/missing.000")).Refused());
+
+    // A descriptive record whose first field runs past its end, read by the driver (the way a cell goes that
+    // the direct reader does not take): the driver's refusal names the cell file, not where it was staged.
+    QByteArray badHeader = bytes;
+    const int tagSize = bytes[23] - '0';
+    for (int i = 0; i < bytes[20] - '0' + bytes[21] - '0'; ++i)
+        badHeader[24 + tagSize + i] = '9';
+    const QString header = dir_.filePath(QStringLiteral("in/ZZ5HEADR.000"));
+    QFile f(header);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(badHeader);
+    f.close();
+    S57Reader::SetReadPath(S57ReadPath::Gdal);
+    const ImportResult refused = importer.ImportCell(header);
+    S57Reader::SetReadPath(S57ReadPath::Direct);
+    EXPECT_TRUE(refused.Refused());
+    EXPECT_NE(refused.error.find("Header record invalid on DDF file `ZZ5HEADR.000'"), std::string::npos)
+        << refused.error;
+    ExpectNothingLeft("ZZ5HEADR");
     // Still usable.
     EXPECT_EQ(importer.ImportCell(cell_).status, ImportResult::Status::Imported);
     EXPECT_EQ(store_->CurrentDatasetKeys().size(), 1u);
