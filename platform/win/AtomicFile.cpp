@@ -34,8 +34,11 @@ QString SystemReason(int code)
 
 bool Failed(const QString& path, const QString& reason, QString* error)
 {
-    if (error)
+    // A caller that asks for the reason tells it itself.
+    if (error) {
         *error = reason;
+        return false;
+    }
     FileWriteFailureReporter reporter;
     {
         std::lock_guard lock(ReporterMutex());

@@ -181,8 +181,11 @@ TEST(AtomicFile, AWriteTheDiskRefusesNeverReplacesTheFile)
                 told = file + QStringLiteral(": ") + reason;
             });
             QString reason;
-            const bool written = WriteFileAtomically(path, std::string(size, 'x'), &reason);
-            const bool ok = !written && !reason.isEmpty() && told == path + QStringLiteral(": ") + reason;
+            const bool asked = WriteFileAtomically(path, std::string(size, 'x'), &reason);
+            const bool toldBefore = !told.isEmpty(); // a writer that asks for the reason tells it itself
+            const bool written = WriteFileAtomically(path, std::string(size, 'x'));
+            const bool ok = !asked && !written && !reason.isEmpty() && !toldBefore &&
+                            told == path + QStringLiteral(": ") + reason;
             _exit(ok ? 0 : 1);
         }
         int status = 0;
