@@ -4,6 +4,7 @@
 #include "app/FormCreation.h"
 #include "app/TerminateSignal.h"
 #include "chartlibrary/MissingFiles.h"
+#include "mainwindow/SystemInitialisation.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/ProgramFolder.h"
@@ -90,6 +91,7 @@ int ProgramEntry(int& argc, char** argv)
         return 0;
     }
 
+    InstallSettingsFileNotices();
     std::vector<QWidget*> forms;
     // A system shutdown saves what "Exit" saves, without its questions; a signal that comes before the
     // event loop runs is taken up once it does.

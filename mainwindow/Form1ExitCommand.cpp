@@ -20,6 +20,7 @@
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupCommands.h"
+#include "state/UnsavedFilesNotice.h"
 #include "userdb/TDbObj.h"
 
 #include <QAbstractButton>
@@ -112,6 +113,7 @@ void TForm1::RunExit(QObject* sender, bool systemEnding)
                                  MB_YESNO | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST) != IDYES)
         return;
     SaveSettings(!(ServiceMarkers.ServiceMode && !sender));
+    TellUnsavedFiles(true);
     SetAudibleAlarmState(false, false);
     // The operator devices go quiet and are read no more.
     iThreadTimers1->SetEnabled(1, false);

@@ -27,6 +27,7 @@
 #include "state/StartupState.h"
 #include "state/SystemColours.h"
 #include "state/TickClock.h"
+#include "state/UnsavedFilesNotice.h"
 #include "targets/TargetTable.h"
 #include "tools/BrgList.h"
 #include "userdb/UserDatabase.h"
@@ -133,6 +134,15 @@ void RepairLoadedSettings()
 
 } // namespace
 
+void InstallSettingsFileNotices()
+{
+    RequireMainIniSections();
+    RequireDisplayPresetSections(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
+    // The preset files are told, and kept aside, where they are loaded.
+    InstallDamagedSettingsNotice({QStringLiteral("ViewGroups.ini"), QStringLiteral("MapConfig.ini")});
+    InstallUnsavedFilesNotice();
+}
+
 void InitialiseSystem(KeyHookState& keyHook)
 {
     const QString folder = ProgramFolderPath();
@@ -140,6 +150,7 @@ void InitialiseSystem(KeyHookState& keyHook)
     SystemValues.ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
     if (startupState.FatalStop)
         return;
+    InstallSettingsFileNotices();
     // The chart engine's components, created by class identifier from here on.
     RegisterChartEngineClasses();
     RegisterInstalledDatabasesClass();
@@ -168,9 +179,8 @@ void InitialiseSystem(KeyHookState& keyHook)
     if (startupState.FatalStop)
         return;
     InstallUserObjectCursorHooks();
-    SettingsFileProblem recordProblem;
-    const SettingsFileState record = LoadSetupParameters(&recordProblem);
-    TellStartOnDefaults(record, recordProblem, folder);
+    // A missing or damaged record gives the defaults without a word: Corvana.ini restores the settings.
+    LoadSetupParameters();
     ShowMainIniMessage = [](const std::string& text, const std::string& caption) {
         ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption), MB_ICONWARNING | MB_OK);
     };

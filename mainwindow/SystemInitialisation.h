@@ -6,6 +6,10 @@
 
 #include <string>
 
+// From here on a settings file that is cut short or damaged when read, or that cannot be saved, is told to
+// the operator. The program entry calls it before the first file is read; the initialisation again.
+void InstallSettingsFileNotices();
+
 // Prepares the program folder and its data folders, checks the screen and marks the system initialised.
 // Stops early, without marking, after a stopping message. The console's key hook is loaded into `keyHook`.
 void InitialiseSystem(KeyHookState& keyHook);

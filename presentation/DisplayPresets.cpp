@@ -4,7 +4,10 @@
 #include "platform/win/IniDocument.h"
 #include "presentation/MapConfig.h"
 
+#include <QFileInfo>
+
 #include <string>
+#include <vector>
 
 DisplayPresetState DisplayPresets;
 
@@ -52,6 +55,15 @@ void SelectDisplayPreset(int preset)
         return;
     DisplayPresets.CurrentDisplayPreset = preset;
     MapConfigs.CurrentMapConfig = &MapConfigs.MapConfigPresets[preset];
+}
+
+void RequireDisplayPresetSections(const QString& viewGroupsFile, const QString& mapConfigFile)
+{
+    std::vector<std::string> sections;
+    for (int i = 0; i < kDisplayPresetCount; ++i)
+        sections.push_back(std::to_string(i));
+    for (const QString& file : {viewGroupsFile, mapConfigFile})
+        RequireIniSections(QFileInfo(file).fileName(), sections);
 }
 
 void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile, QStringList* refused)

@@ -35,6 +35,9 @@ void SelectDisplayPreset(int preset);
 // cannot be read as an ini file gives the defaults and is added to `refused`.
 void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile,
                         QStringList* refused = nullptr);
+// Makes preset files cut short (empty, or ending inside a line without every preset's section, as each save
+// writes them) read as damaged. Called before the files are first read.
+void RequireDisplayPresetSections(const QString& viewGroupsFile, const QString& mapConfigFile);
 // When a chart display setting changed since the start: the five trees and the five tables, then the flag
 // is cleared. False when a file could not be written (the flag stays).
 bool SaveDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile);

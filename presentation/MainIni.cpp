@@ -579,6 +579,12 @@ void WriteOptions(IniDocument& ini)
 
 } // namespace
 
+void RequireMainIniSections()
+{
+    // Written at every save by this program and by the set-up program.
+    RequireIniSections(QStringLiteral("Corvana.ini"), {"ShipData", "Setup", "Info"});
+}
+
 bool ReadMainIni()
 {
     const IniFile ini(MainIniPath());

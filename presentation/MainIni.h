@@ -14,6 +14,10 @@ extern std::function<void(const std::string& text, const std::string& caption)> 
 // values, shows ".ini file read Error !" and returns false.
 bool ReadMainIni();
 
+// Makes a Corvana.ini cut short (empty, or ending inside a line without the sections both programs always
+// write) read as damaged: refused, never written over. Called before the file is first read.
+void RequireMainIniSections();
+
 // Writes the keys the display program keeps back into Corvana.ini, all in one rewrite of the file (aside,
 // then renamed); every other line stays as it was. A failure leaves the file as it was, shows ".ini file
 // write Error !" and returns false.

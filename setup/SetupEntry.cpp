@@ -11,6 +11,7 @@
 #include "setup/NetConfigWin.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupNetworkWindow.h"
+#include "state/UnsavedFilesNotice.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -76,6 +77,7 @@ int SetupWinMain(int& argc, char** argv)
     }
 
     QCoreApplication::setApplicationName(QString::fromLatin1(kSetupTitle));
+    InstallUnsavedFilesNotice();
     auto windows = std::make_unique<SetupWindows>();
     try {
         CreateSetupWindows(*windows);
@@ -87,6 +89,8 @@ int SetupWinMain(int& argc, char** argv)
     } catch (...) {
         ShowMessageBox(nullptr, QString(), QString::fromLatin1(kSetupTitle), MB_ICONERROR);
     }
+    // The save at closing comes after the last turn of the event loop.
+    TellUnsavedFiles(true);
     windows.reset();
     return 0;
 }

@@ -1,53 +1,78 @@
-// What the operator is told when the display program starts on default settings.
+// What the operator is told of a settings file that cannot be read.
 #include "state/SettingsNotice.h"
 
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/IniDocument.h"
-#include "platform/win/ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
-const QString kRunSetup = QStringLiteral("Run the set-up program to check the ship's settings.");
+struct DamagedFiles {
+    std::mutex mutex;
+    QStringList toldByOwner;
+    std::vector<std::pair<QString, std::string>> pending;
+    std::set<std::pair<QString, std::string>> told;
+};
+
+DamagedFiles& Damaged()
+{
+    static DamagedFiles damaged;
+    return damaged;
+}
 
 } // namespace
 
-QString StartOnDefaultsText(SettingsFileState record, const SettingsFileProblem& problem,
-                            const QString& folder)
+QString DamagedSettingsFileText(const QString& path, const std::string& reason)
 {
-    QStringList parts;
-    if (record == SettingsFileState::Missing)
-        parts << QStringLiteral("The settings file %1 was not found: the program starts with the default "
-                                "settings (ship 100 x 25 m, no MMSI).")
-                     .arg(QDir::toNativeSeparators(problem.file));
-    else if (record == SettingsFileState::Damaged)
-        parts << DamagedSettingsText(problem, QString()).trimmed();
-
-    const QString ini = PathUnder(folder, "Corvana.ini");
-    IniLoad status = IniLoad::Ok;
-    SharedIniDocument(ini, &status);
-    if (status == IniLoad::Missing) {
-        parts << QStringLiteral("The settings file %1 was not found: its settings take their default values.")
-                     .arg(QDir::toNativeSeparators(ini));
-    } else if (status == IniLoad::Failed) {
-        const std::string refusal = IniRefusal(ini);
-        parts << QStringLiteral(
-                     "The settings file %1 cannot be read%2: its settings take their default values "
-                     "and it is not written at exit.")
-                     .arg(QDir::toNativeSeparators(ini),
-                          refusal.empty() ? QString()
-                                          : QStringLiteral(" (%1)").arg(QString::fromStdString(refusal)));
-    }
-    if (parts.isEmpty())
-        return {};
-    parts << kRunSetup;
-    return parts.join(QStringLiteral("\n\n"));
+    return QStringLiteral("The settings file %1 cannot be read (%2): its settings take their default values, "
+                          "and the program does not write over it.")
+        .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason));
 }
 
-void TellStartOnDefaults(SettingsFileState record, const SettingsFileProblem& problem, const QString& folder)
+void InstallDamagedSettingsNotice(QStringList toldByOwner)
 {
-    const QString text = StartOnDefaultsText(record, problem, folder);
-    if (!text.isEmpty())
-        ShowMessageBox(nullptr, text, QStringLiteral("Settings"), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+    {
+        std::lock_guard lock(Damaged().mutex);
+        Damaged().toldByOwner = std::move(toldByOwner);
+    }
+    // Noted only: the reader holds the ini files' lock, so the box waits for the event loop.
+    SetIniRefusalReporter([](const QString& path, const std::string& reason) {
+        DamagedFiles& d = Damaged();
+        {
+            std::lock_guard lock(d.mutex);
+            if (d.toldByOwner.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive) ||
+                d.told.count({path, reason}) != 0)
+                return;
+            for (const auto& p : d.pending)
+                if (p.first == path && p.second == reason)
+                    return;
+            d.pending.emplace_back(path, reason);
+        }
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { TellDamagedSettingsFiles(); }, Qt::QueuedConnection);
+    });
+}
+
+void TellDamagedSettingsFiles()
+{
+    std::vector<std::pair<QString, std::string>> files;
+    {
+        DamagedFiles& d = Damaged();
+        std::lock_guard lock(d.mutex);
+        files.swap(d.pending);
+        for (const auto& f : files)
+            d.told.insert(f);
+    }
+    for (const auto& [path, reason] : files)
+        ShowMessageBox(nullptr, DamagedSettingsFileText(path, reason), QStringLiteral("Settings"),
+                       MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
 }

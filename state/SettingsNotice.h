@@ -1,15 +1,18 @@
-// What the operator is told when the display program starts on default settings because a settings file
-// was missing or damaged.
+// What the operator is told of a settings file that is there but cannot be read (damaged, cut short, too
+// large): which file and why. Its settings take their defaults, and the program does not write over it.
 #pragma once
 
-#include "state/SetupParametersFile.h"
-
 #include <QString>
+#include <QStringList>
 
-// The text for the load of dta4.res (`record`, `problem`) and the state of Corvana.ini in `folder`; empty
-// when both were there and whole.
-QString StartOnDefaultsText(SettingsFileState record, const SettingsFileProblem& problem,
-                            const QString& folder);
+#include <string>
 
-// Shows that text in a warning box, when there is one.
-void TellStartOnDefaults(SettingsFileState record, const SettingsFileProblem& problem, const QString& folder);
+// From now on each ini file refused as it is read is told in a "Settings" box on the GUI thread, soon after;
+// files named in `toldByOwner` (file names) are told by the part that reads them.
+void InstallDamagedSettingsNotice(QStringList toldByOwner);
+
+// Shows the refusals noted and not yet told.
+void TellDamagedSettingsFiles();
+
+// The text for one file.
+QString DamagedSettingsFileText(const QString& path, const std::string& reason);

@@ -3,12 +3,20 @@
 
 #include "common/SystemValues.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/win/AtomicFile.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +42,35 @@ ReplayRecord TargetRecord(const Arpa_typ& t, std::uint16_t minuteOfDay)
     else
         r.c = static_cast<std::uint16_t>(t.heading / 10);
     return r;
+}
+
+// Appends the minute's records whole or not at all: a record cut by a full disk would shift every later one.
+void AppendRecords(const std::string& path, const std::vector<ReplayRecord>& records)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    const char* data = reinterpret_cast<const char*>(records.data());
+    std::size_t left = records.size() * sizeof(ReplayRecord);
+    int error = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (error != 0 && before >= 0 && ::ftruncate(fd, before) != 0)
+        error = errno;
+    ::close(fd);
+    if (error != 0)
+        ReportFileWriteFailure(QString::fromStdString(path), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 } // namespace
@@ -69,10 +106,8 @@ void RecordReplay(ReplayRecording& replayRecording)
     r.b = Tenths(OwnShipState.cog);
     r.c = Tenths(OwnShipState.heading);
 
-    std::FILE* file = std::fopen(ReplayFileName(SystemValues.ProgramFolder, local).c_str(), "ab");
-    if (!file)
-        return;
-    std::fwrite(&r, sizeof r, 1, file);
+    std::vector<ReplayRecord> records;
+    records.push_back(r);
 
     r.kind = ReplayKindChart;
     r.lon = window.chartCentreLon;
@@ -80,22 +115,21 @@ void RecordReplay(ReplayRecording& replayRecording)
     r.a = static_cast<std::uint16_t>(window.scaleStepIndex & 0xFFFF);
     r.b = flags;
     r.c = 0;
-    std::fwrite(&r, sizeof r, 1, file);
+    records.push_back(r);
 
     if (flags & kReplayOffsetShown) {
         r.kind = ReplayKindOffset;
         r.lon = deg2nrm(window.offsetLonDegrees);
         r.lat = deg2nrm(window.offsetLatDegrees);
-        std::fwrite(&r, sizeof r, 1, file);
+        records.push_back(r);
     }
 
     for (int slot = 0; slot < kTargetSlots; ++slot) {
         if (TargetTable[slot].id == -1)
             continue;
-        const ReplayRecord t = TargetRecord(TargetTable[slot], r.minuteOfDay);
-        std::fwrite(&t, sizeof t, 1, file);
+        records.push_back(TargetRecord(TargetTable[slot], r.minuteOfDay));
     }
-    std::fclose(file);
+    AppendRecords(ReplayFileName(SystemValues.ProgramFolder, local), records);
 }
 
 std::vector<ReplayRecord> ReadReplayFile(const std::string& path)

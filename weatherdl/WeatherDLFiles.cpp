@@ -1,5 +1,6 @@
 #include "weatherdl/WeatherDLFiles.h"
 
+#include "platform/win/AtomicFile.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "weather/WeatherFolder.h"
@@ -170,4 +171,14 @@ std::string& FormatHResultText(int32_t code, std::string& text, const std::strin
     std::snprintf(hr, sizeof hr, " (HR=%#08x)", static_cast<unsigned>(code));
     text = what + hr;
     return text;
+}
+
+bool TakeDeliveredSubscription(const QString& came, const QString& saved)
+{
+    std::string bytes;
+    if (ReadFileBytes(came, bytes) != FileReadStatus::Ok || !QDir().mkpath(QFileInfo(saved).absolutePath()) ||
+        !WriteFileAtomically(saved, bytes))
+        return false;
+    QFile::remove(came);
+    return true;
 }

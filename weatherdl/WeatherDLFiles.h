@@ -42,6 +42,9 @@ template <typename Load> bool LoadRecordFile(const QString& path, bool& loadedFl
         return false;
     }
 }
+// A subscription delivered at `came` takes the place of the saved one at `saved` (written aside, then renamed,
+// so a failed save keeps the old one), and `came` goes once it is saved. False when it could not be saved.
+bool TakeDeliveredSubscription(const QString& came, const QString& saved);
 // Deletes the control's "*.products.xml" and "*.subscription.xml" leftovers from a folder.
 void PurgeProductFiles(const QString& folder);
 // "text (HR=0x...)" for a failing result; description is the failing component's own text, if any.

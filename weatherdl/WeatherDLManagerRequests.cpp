@@ -185,11 +185,8 @@ int32_t WeatherDLManager::TimerMethod(bool& stillPending)
         // A subscription that came with the data replaces the saved one.
         const QString came = QDir(target).filePath(QStringLiteral("Subscription.xml"));
         const QString saved = QDir(WeatherSubscriptionFolder()).filePath(QStringLiteral("Subscription.xml"));
-        if (QFileInfo::exists(came) && QDir().mkpath(WeatherSubscriptionFolder())) {
-            QFile::remove(saved);
-            if (QFile::copy(came, saved))
-                QFile::remove(came);
-        }
+        if (QFileInfo::exists(came))
+            TakeDeliveredSubscription(came, saved);
     }
     if (sdkVersions.ChartKitVersion < kNewerDocumentVersion)
         FetchSubscriptionWithData();

@@ -212,6 +212,9 @@ bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* ou
                         while (r.More() && r.Uint(2, attl) && r.Variable(atvl)) {
                             const auto code = static_cast<std::uint16_t>(attl);
                             f.attributes.push_back(code);
+                            // The delete value: one DEL character (two bytes in the national field).
+                            if (!atvl.empty() && atvl[0] == '\x7f' && atvl.size() <= 2)
+                                f.deletedAttributes.push_back(code);
                             if (tag != "ATTF")
                                 continue;
                             if (std::find(seen.begin(), seen.end(), code) == seen.end())

@@ -34,6 +34,7 @@ struct S57FeatureRecordId {
     std::uint32_t recordId = 0;                    // RCID: what an update's record refers to
     std::vector<std::uint16_t> repeatedAttributes; // attribute codes its ATTF field gives more than once
     std::vector<std::uint16_t> attributes;         // attribute codes of its ATTF and NATF fields
+    std::vector<std::uint16_t> deletedAttributes;  // those of them given the delete value (an update's)
     S57PointerRun objectPointers;                  // FFPC / FFPT
     S57PointerRun spatialPointers;                 // FSPC / FSPT
 };

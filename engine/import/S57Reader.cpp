@@ -27,7 +27,9 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace ce {
 
@@ -88,7 +90,9 @@ void PointDriverAtExtendedCatalogue()
 // Collects GDAL's messages of the current thread while it lives.
 class MessageCapture {
 public:
-    explicit MessageCapture(std::vector<S57Message>& sink) : sink_(sink)
+    // The driver's texts name the file it reads by its whole path, here a staging folder of no meaning to
+    // the operator: `folder` is left out of them, so they name the cell file alone.
+    MessageCapture(std::vector<S57Message>& sink, std::string folder) : sink_(sink), folder_(std::move(folder))
     {
         CPLPushErrorHandlerEx(&Handler, this);
     }
@@ -110,12 +114,16 @@ private:
         for (char& c : t)
             if (c == '\n' || c == '\r')
                 c = ' ';
+        if (!self->folder_.empty())
+            for (std::size_t at = t.find(self->folder_); at != std::string::npos; at = t.find(self->folder_, at))
+                t.erase(at, self->folder_.size());
         self->sink_.push_back({static_cast<int>(level), static_cast<int>(code), t});
         if (level >= CE_Failure)
             self->failed_ = true;
     }
 
     std::vector<S57Message>& sink_;
+    std::string folder_;
     bool failed_ = false;
 };
 
@@ -485,7 +493,8 @@ bool S57Reader::Read(const QString& path, S57Cell* out, std::string* error)
         return false;
     };
 
-    MessageCapture capture(cell.messages);
+    MessageCapture capture(cell.messages,
+                           QFile::encodeName(QFileInfo(path).path() + QLatin1Char('/')).toStdString());
     // Soundings stay one point set per feature with their depths as z; the driver refuses
     // ADD_SOUNDG_DEPTH unless the soundings are split, so it is left off.
     static const char* const kOptions[] = {

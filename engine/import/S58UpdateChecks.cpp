@@ -4,6 +4,7 @@
 #include "engine/import/S57Dictionary.h"
 
 #include <algorithm>
+#include <set>
 
 namespace ce {
 
@@ -70,17 +71,24 @@ std::int32_t After(const S57PointerRun& run, std::int32_t held)
     return held;
 }
 
+// The attributes a record holds once it is written: those it gives, without those it deletes.
+std::set<std::uint16_t> AttributesHeldAfter(const S57FeatureRecordId& f)
+{
+    std::set<std::uint16_t> given(f.attributes.begin(), f.attributes.end());
+    for (const std::uint16_t code : f.deletedAttributes)
+        given.erase(code);
+    return given;
+}
+
 } // namespace
 
 S58UpdateChecks::S58UpdateChecks(const S57FileSummary& base) : agency_(base.agency)
 {
     for (const S57FeatureRecordId& f : base.features)
-        features_[f.recordId] = {f.hasObjectId,
-                                 f.agency,
-                                 f.featureNumber,
-                                 f.subdivision,
-                                 f.objectPointers.carried,
-                                 f.spatialPointers.carried};
+        features_[f.recordId] = {f.hasObjectId,          f.agency,
+                                 f.featureNumber,        f.subdivision,
+                                 f.objectPointers.carried, f.spatialPointers.carried,
+                                 AttributesHeldAfter(f)};
     for (const S57VectorRecordId& v : base.vectors)
         vectors_[{v.recordName, v.recordId}] = {v.pointers.carried, v.coordinates.carried};
 }
@@ -146,12 +154,10 @@ std::vector<std::string> S58UpdateChecks::Check(const S57FileSummary& update)
             if (catalogued && !dictionary.AttributeByCode(code))
                 failures.push_back(Check33(name + ", attribute " + std::to_string(code)));
         if (f.instruction == kInsert) {
-            features[f.recordId] = {f.hasObjectId,
-                                    f.agency,
-                                    f.featureNumber,
-                                    f.subdivision,
-                                    f.objectPointers.carried,
-                                    f.spatialPointers.carried};
+            features[f.recordId] = {f.hasObjectId,          f.agency,
+                                    f.featureNumber,        f.subdivision,
+                                    f.objectPointers.carried, f.spatialPointers.carried,
+                                    AttributesHeldAfter(f)};
             continue;
         }
         if (!changes)
@@ -166,6 +172,13 @@ std::vector<std::string> S58UpdateChecks::Check(const S57FileSummary& update)
             features.erase(it);
             continue;
         }
+        for (const std::uint16_t code : f.deletedAttributes)
+            if (held.attributes.count(code) == 0)
+                failures.push_back(Check33(name + ", attribute " + std::to_string(code)));
+        for (const std::uint16_t code : f.attributes)
+            held.attributes.insert(code);
+        for (const std::uint16_t code : f.deletedAttributes)
+            held.attributes.erase(code);
         if (!AddsUp(f.objectPointers, held.objectPointers))
             failures.push_back(Check29("FFPC-NFPT", name));
         if (!AddsUp(f.spatialPointers, held.spatialPointers))

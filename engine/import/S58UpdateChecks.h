@@ -1,6 +1,7 @@
 // The S-58 checks of an update against the cell it updates that the reader itself cannot make: the update
 // must come from the base cell's producing agency, every record it changes must be one the cell holds and
-// must name the object that the cell holds under that record, its attribute labels must be catalogued, and
+// must name the object that the cell holds under that record, its attribute labels must be catalogued (and an
+// attribute it deletes one the object holds), and
 // its pointer and coordinate counts must add up.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,7 @@ private:
         std::uint16_t subdivision = 0;
         std::int32_t objectPointers = 0;
         std::int32_t spatialPointers = 0;
+        std::set<std::uint16_t> attributes;
     };
     struct Vector {
         std::int32_t pointers = 0;

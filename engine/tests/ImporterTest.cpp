@@ -6,6 +6,7 @@
 #include "engine/import/S57Values.h"
 #include "engine/store/ObjectId.h"
 #include "engine/tests/TestCellWriter.h"
+#include "engine/tests/TestUpdateWriter.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <QDir>
@@ -357,9 +358,84 @@ TEST_F(ImporterTest, RefusesDamagedFiles)
         ExpectNothingLeft(QFileInfo(path).completeBaseName().toStdString());
     }
     EXPECT_TRUE(importer.ImportCell(dir_.filePath("in/missing.000")).Refused());
+
+    // A descriptive record whose first field runs past its end, read by the driver (the way a cell goes that
+    // the direct reader does not take): the driver's refusal names the cell file, not where it was staged.
+    QByteArray badHeader = bytes;
+    const int tagSize = bytes[23] - '0';
+    for (int i = 0; i < bytes[20] - '0' + bytes[21] - '0'; ++i)
+        badHeader[24 + tagSize + i] = '9';
+    const QString header = dir_.filePath(QStringLiteral("in/ZZ5HEADR.000"));
+    QFile f(header);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(badHeader);
+    f.close();
+    S57Reader::SetReadPath(S57ReadPath::Gdal);
+    const ImportResult refused = importer.ImportCell(header);
+    S57Reader::SetReadPath(S57ReadPath::Direct);
+    EXPECT_TRUE(refused.Refused());
+    EXPECT_NE(refused.error.find("Header record invalid on DDF file `ZZ5HEADR.000'"), std::string::npos)
+        << refused.error;
+    ExpectNothingLeft("ZZ5HEADR");
     // Still usable.
     EXPECT_EQ(importer.ImportCell(cell_).status, ImportResult::Status::Imported);
     EXPECT_EQ(store_->CurrentDatasetKeys().size(), 1u);
+}
+
+// An update may delete only an attribute the object holds: deleting one it does not hold fails S-58 check 33
+// and the update is refused; deleting one it holds is applied.
+TEST_F(ImporterTest, AnUpdateDeletingAnAttributeTheObjectLacksIsRefused)
+{
+    constexpr int kObjnam = 116;
+    const struct {
+        const char* what;
+        cetest::TestFeatureChange change;
+        const char* refusal; // empty: applied
+    } cases[] = {
+        {"the coverage's name, which it lacks", {3, 302, 3, 2003, 3, 2, {{kObjnam, "\x7f"}}},
+         "update 1 refused: [S58-33] Attribute update does not refer to valid record NAME and attribute "
+         "label/code (RCNM=100,RCID=3, attribute 116)"},
+        {"the buoy's name, which it holds", {1, 17, 1, 2001, 3, 2, {{kObjnam, "\x7f"}}}, ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string cell = "ZZ5ATTD" + std::to_string(++n);
+        const QString folder = dir_.filePath(QString::fromStdString("del" + cell));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString base = QDir(folder).filePath(QString::fromStdString(cell + ".000"));
+        {
+            TestCellWriter w(base, {"S57_CSCL=12000", "S57_INTU=5", "S57_AGEN=550", "S57_EDTN=1", "S57_UPDN=0",
+                                    "S57_ISDT=20240102", "S57_UADT=20240101"});
+            ASSERT_TRUE(w.ok());
+            w.IsolatedNode(1, "POINT (10.5 54.5)");
+            w.ConnectedNode(10, 10, 54);
+            w.ConnectedNode(11, 11, 55);
+            w.Edge(20, 10, 11, {{11, 54}});
+            w.Edge(21, 10, 11, {{10, 55}});
+            TestFeature buoy = MakeFeature("BOYLAT", 17, 2001, 1, {{110, 1}});
+            buoy.attributes = {{"BOYSHP", "2"}, {"COLOUR", "4"}, {"OBJNAM", "Alpha"}};
+            w.Feature(buoy);
+            TestFeature light = MakeFeature("LIGHTS", 75, 2002, 1, {{110, 1}});
+            light.attributes = {{"COLOUR", "3"}};
+            w.Feature(light);
+            TestFeature coverage = MakeFeature("M_COVR", 302, 2003, 3, {{130, 20, 1, 1}, {130, 21, 2, 1}});
+            coverage.attributes = {{"CATCOV", "1"}};
+            w.Feature(coverage);
+            ASSERT_TRUE(w.ok());
+        }
+        ASSERT_TRUE(cetest::WriteTestUpdate(base, QDir(folder).filePath(QString::fromStdString(cell + ".001")),
+                                            cell, 1, "20240301", {c.change}));
+        Importer importer(*store_);
+        const ImportResult r = importer.ImportCell(base);
+        if (*c.refusal) {
+            EXPECT_EQ(r.status, ImportResult::Status::ImportedWithoutUpdates) << r.Summary();
+            EXPECT_EQ(r.refusals, std::vector<std::string>{c.refusal});
+        } else {
+            EXPECT_EQ(r.status, ImportResult::Status::Imported) << r.Summary();
+            EXPECT_EQ(r.update, 1);
+        }
+    }
 }
 
 TEST_F(ImporterTest, FolderImport)

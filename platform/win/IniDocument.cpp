@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -308,12 +309,57 @@ const std::shared_ptr<const IniDocument>& EmptyDocument()
     return empty;
 }
 
+std::string SizeRefusal(std::uint64_t size)
+{
+    return "the file is " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxIniFileBytes) +
+           " an ini file may have";
+}
+
+std::map<QString, std::vector<std::string>>& RequiredSections()
+{
+    static std::map<QString, std::vector<std::string>> required;
+    return required;
+}
+
+IniRefusalReporter& RefusalReporter()
+{
+    static IniRefusalReporter reporter;
+    return reporter;
+}
+
+// The first section the file's program always writes that the document lacks, or empty.
+std::string MissingSection(const QString& path, const IniDocument& doc)
+{
+    const auto found = RequiredSections().find(QFileInfo(path).fileName().toLower());
+    if (found == RequiredSections().end())
+        return {};
+    for (const std::string& section : found->second)
+        if (!doc.FindSection(section))
+            return section;
+    return {};
+}
+
+// Why a file of a name with required sections looks cut short, or empty. Every writer ends each line, so a
+// whole file ends with a line end; a file only ending inside a line could be an operator's edit, and is taken
+// when its sections are all there.
+std::string CutShort(const QString& path, std::string_view bytes, const IniDocument& doc)
+{
+    if (RequiredSections().find(QFileInfo(path).fileName().toLower()) == RequiredSections().end())
+        return {};
+    if (bytes.empty())
+        return "it is empty: it was cut short";
+    if (bytes.back() == '\n')
+        return {};
+    const std::string section = MissingSection(path, doc);
+    return section.empty() ? std::string()
+                           : "it ends inside a line and has no section [" + section + "]: it was cut short";
+}
+
 // Why the bytes are not read as an ini file, or empty.
 std::string RefusalOf(std::string_view bytes)
 {
     if (bytes.size() > kMaxIniFileBytes)
-        return "the file is " + std::to_string(bytes.size()) + " bytes, more than the " +
-               std::to_string(kMaxIniFileBytes) + " an ini file may have";
+        return SizeRefusal(bytes.size());
     std::size_t line = 1;
     for (std::size_t pos = 0; pos < bytes.size(); ++line) {
         std::size_t end = bytes.find('\n', pos);
@@ -338,20 +384,42 @@ std::string RefusalOf(std::string_view bytes)
     return {};
 }
 
+void Refuse(CachedFile& entry, const QString& path, std::string refusal)
+{
+    entry.status = IniLoad::Failed;
+    entry.doc = EmptyDocument();
+    entry.refusal = std::move(refusal);
+    qWarning().noquote() << "<Ini>" << QDir::toNativeSeparators(path)
+                         << "is not read:" << QString::fromStdString(entry.refusal);
+    if (RefusalReporter())
+        RefusalReporter()(path, entry.refusal);
+}
+
 void Fill(CachedFile& entry, const QString& path, std::string bytes)
 {
-    entry.refusal = RefusalOf(bytes);
-    if (entry.refusal.empty()) {
-        entry.status = IniLoad::Ok;
-        entry.doc = std::make_shared<const IniDocument>(IniDocument::Parse(bytes));
-    } else {
-        entry.status = IniLoad::Failed;
-        entry.doc = EmptyDocument();
-        qWarning().noquote() << "<Ini>" << QDir::toNativeSeparators(path)
-                             << "is not read:" << QString::fromStdString(entry.refusal);
+    std::string refusal = RefusalOf(bytes);
+    if (refusal.empty()) {
+        auto doc = std::make_shared<const IniDocument>(IniDocument::Parse(bytes));
+        if (std::string cut = CutShort(path, bytes, *doc); !cut.empty())
+            refusal = std::move(cut);
+        else {
+            entry.status = IniLoad::Ok;
+            entry.doc = std::move(doc);
+            entry.refusal.clear();
+        }
     }
+    if (!refusal.empty())
+        Refuse(entry, path, std::move(refusal));
     entry.racy = IsRacy(entry.stamp);
     entry.bytes = entry.racy ? std::move(bytes) : std::string();
+}
+
+// A file over the bound is refused by its size, without reading it.
+void FillOversized(CachedFile& entry, const QString& path)
+{
+    Refuse(entry, path, SizeRefusal(static_cast<std::uint64_t>(entry.stamp.size)));
+    entry.racy = false;
+    entry.bytes.clear();
 }
 
 } // namespace
@@ -367,8 +435,21 @@ std::shared_ptr<const IniDocument> SharedIniDocument(const QString& path, IniLoa
             *status = found->second.status;
         return found->second.doc;
     }
+    if (stamp && static_cast<std::uint64_t>(stamp->size) > kMaxIniFileBytes) {
+        if (found == cache.end()) {
+            if (cache.size() >= kMaxCachedFiles)
+                cache.clear();
+            found = cache.emplace(path, CachedFile{}).first;
+        }
+        found->second.stamp = *stamp;
+        FillOversized(found->second, path);
+        if (status)
+            *status = IniLoad::Failed;
+        return found->second.doc;
+    }
     std::string bytes;
-    const FileReadStatus read = ReadFileBytes(path, bytes);
+    // Bounded, so a file grown since its stamp is refused without being read whole.
+    const FileReadStatus read = ReadFileBytes(path, bytes, kMaxIniFileBytes + 1);
     const std::optional<FileStamp> after = StampOf(path);
     if (read != FileReadStatus::Ok || !after) {
         if (found != cache.end())
@@ -408,6 +489,19 @@ std::string IniRefusal(const QString& path)
     std::lock_guard lock(CacheMutex());
     const auto found = Cache().find(path);
     return found == Cache().end() ? std::string() : found->second.refusal;
+}
+
+void RequireIniSections(const QString& fileName, std::vector<std::string> sections)
+{
+    std::lock_guard lock(CacheMutex());
+    RequiredSections()[fileName.toLower()] = std::move(sections);
+    Cache().clear();
+}
+
+void SetIniRefusalReporter(IniRefusalReporter reporter)
+{
+    std::lock_guard lock(CacheMutex());
+    RefusalReporter() = std::move(reporter);
 }
 
 bool EditIniFile(const QString& path, const std::function<bool(IniDocument&)>& edit)

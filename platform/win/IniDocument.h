@@ -81,6 +81,16 @@ std::shared_ptr<const IniDocument> SharedIniDocument(const QString& path, IniLoa
 // Why the file was refused at its last load ("line 12 is longer than 65536 bytes"), or empty.
 std::string IniRefusal(const QString& path);
 
+// Sections every file of that name (any folder, any letter case) holds once its program has written it, each
+// line ended. A file that is empty, or ends inside a line and lacks one of them, was cut short and is refused.
+// Set by the file's owner before it is read.
+void RequireIniSections(const QString& fileName, std::vector<std::string> sections);
+
+// Told once of each refusal as the file is read (path and reason), from the reading thread and with the
+// ini files' lock held: it may only note the refusal. Empty: nobody is told.
+using IniRefusalReporter = std::function<void(const QString& path, const std::string& reason)>;
+void SetIniRefusalReporter(IniRefusalReporter reporter);
+
 // Reads the file, lets `edit` change the document and, when it returns true, writes the file aside and
 // renames it. Edits of ini files are serialised within the process, so concurrent edits of one file do not
 // lose each other's changes. False when the file exists but cannot be read, or cannot be written; nothing

@@ -487,15 +487,20 @@ TEST_F(RouteLstImportTest, DamagedFilesAreRefusedAndTheStoreIsUntouched)
         QStringLiteral("No valid routes were found to import in  '%1'").arg(QString::fromStdString(empty)));
 }
 
-// Writes the route in a process whose files may not grow beyond 4 KiB, without a core file.
-void WriteUnderSizeLimit(const R_typ& route, const QString& path)
+// Writes the route in a process whose files may not grow beyond 4 KiB, without a core file. With the
+// signal ignored (and a limit of 256 bytes) each write past the limit fails as on a full disk; the process
+// ends 0 when the save said so.
+void WriteUnderSizeLimit(const R_typ& route, const QString& path, bool asFullDisk = false)
 {
     rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
-    rlimit size{4096, 4096};
+    const rlim_t limit = asFullDisk ? 256 : 4096;
+    rlimit size{limit, limit};
+    if (asFullDisk)
+        std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &size);
-    SaveRouteLstFile(route, path);
-    std::_Exit(0);
+    const bool saved = SaveRouteLstFile(route, path);
+    std::_Exit(saved ? 1 : 0);
 }
 
 TEST_F(RouteLstImportTest, ACrashWhileWritingLeavesTheOldFile)
@@ -523,6 +528,17 @@ TEST_F(RouteLstImportTest, ACrashWhileWritingLeavesTheOldFile)
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old);
+    after.close();
+    // A full disk: the save fails and says so, and the old file stays.
+    R_typ small;
+    ClearRoute(small);
+    std::strcpy(small.name, "Small");
+    for (int i = 0; i < 10; ++i)
+        AddWaypoint(small, 50.0 + i * 0.01, 5.0 + i * 0.01);
+    EXPECT_EXIT(WriteUnderSizeLimit(small, path, true), testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("Crash.lst*")}, QDir::Files | QDir::Hidden).size(), 1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -100,7 +101,8 @@ TEST_F(DisplayPresetStartupTest, NoiseInTheSettingsFilesIsNamedAndThePresetsFile
                 return b.text;
         return QString();
     };
-    EXPECT_FALSE(told("Corvana.ini").isEmpty());
+    // Told once the event loop turns: the reading holds the ini files' lock.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told("Corvana.ini").isEmpty(); }, 10000));
     const QString presets = told("MapConfig.ini");
     ASSERT_FALSE(presets.isEmpty());
     EXPECT_TRUE(presets.contains(QStringLiteral("It is kept as ") +

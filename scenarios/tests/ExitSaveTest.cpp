@@ -21,6 +21,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <iterator>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -245,6 +247,48 @@ TEST_F(ExitSaveTest, ASaveKilledWhileWritingLeavesEveryFileWhole)
         else
             EXPECT_EQ(Bytes("dta4.res"), oldRecord) << c.what;
         EXPECT_EQ(Bytes("Corvana.ini"), oldIni) << c.what;
+    }
+}
+
+// A full disk at exit (a file-size limit in a child, the signal ignored, so every write fails as on a full
+// disk): each settings file keeps what it held, nothing is left beside it, and one box names each file that
+// was not saved with the reason.
+TEST_F(ExitSaveTest, AFullDiskAtExitKeepsEverySettingsFileAndNamesIt)
+{
+    StartOnTimers();
+    Form1->StopTimers();
+    const char* files[] = {"dta4.res", "Corvana.ini"};
+    std::vector<std::string> before;
+    for (const char* f : files)
+        before.push_back(Bytes(f));
+    SetupParameters.draught = SetupParameters.draught == 77 ? 78 : 77;
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Form1->close();
+        int missing = 0;
+        for (const char* f : files) {
+            const QString said = QStringLiteral("The file ") + QDir::toNativeSeparators(File(f)) +
+                                 QStringLiteral(" could not be saved (File too large)");
+            bool found = false;
+            for (const RecordedBox& box : boxes)
+                found = found || (box.caption == QStringLiteral("File not saved") && box.text.contains(said));
+            missing += found ? 0 : 1;
+        }
+        _exit(missing);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the exit did not end";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "files not named as unsaved";
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        EXPECT_EQ(Bytes(files[i]), before[i]) << files[i];
+        EXPECT_TRUE(Leftovers(files[i]).isEmpty()) << files[i];
     }
 }
 

@@ -208,79 +208,141 @@ TEST_F(StartupFailuresTest, UserObjectFilesThatCannotBeMadeShowOneStopBox)
     EXPECT_TRUE(startupState.FatalStop);
 }
 
-// The settings box of a start on defaults: its text, or empty when none came.
-QString SettingsBoxText(const std::vector<RecordedBox>& boxes)
+// The text of the settings box that names `file`, or empty when none came.
+QString SettingsBoxText(const std::vector<RecordedBox>& boxes, const QString& file = {})
 {
     for (const RecordedBox& b : boxes)
-        if (b.caption == QStringLiteral("Settings"))
+        if (b.caption == QStringLiteral("Settings") && b.text.contains(QDir::toNativeSeparators(file)))
             return b.text;
     return {};
 }
 
-TEST_F(StartupFailuresTest, DamagedSettingsRecordIsKeptAsideAndTheOperatorIsTold)
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void PutFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A damaged record gives the defaults without a word (Corvana.ini restores the settings); its bytes are kept
+// aside all the same, and the exit writes a fresh record.
+TEST_F(StartupFailuresTest, DamagedSettingsRecordIsKeptAsideWithoutAWord)
 {
     QByteArray damaged(20032, '\x33'); // the right size, the wrong checksum
-    QFile record(home.file(QStringLiteral("dta4.res")));
-    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
-    record.write(damaged);
-    record.close();
-    QFile ini(home.file(QStringLiteral("Corvana.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[ShipData]\r\nmmsi=257000123\r\n"); // an MMSI: the exit saves a record
-    ini.close();
+    PutFile(home.file(QStringLiteral("dta4.res")), damaged);
+    PutFile(home.file(QStringLiteral("Corvana.ini")), "[ShipData]\r\nmmsi=257000123\r\n"); // the exit saves
 
     EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedSettings_"),
                          [] { return mainWindowState.InitialsLoaded; }),
               0);
-    const QString text = SettingsBoxText(boxes);
-    const QString kept = home.file(QStringLiteral("dta4.res.damaged"));
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(home.file(QStringLiteral("dta4.res"))) +
-                              QStringLiteral(" is damaged: its checksum does not match its contents")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("It is kept as ") + QDir::toNativeSeparators(kept)))
-        << text.toStdString();
-    QFile aside(kept);
-    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(aside.readAll(), damaged);
+    EXPECT_TRUE(Boxes(QStringLiteral("Settings")).empty()) << Boxes(QStringLiteral("Settings"))[0].text.toStdString();
+    EXPECT_EQ(FileBytes(home.file(QStringLiteral("dta4.res.damaged"))), damaged);
     TSetupParameters saved{};
     EXPECT_EQ(ReadSettingsFile(home.file(QStringLiteral("dta4.res")), saved), SettingsFileState::Valid)
         << "the exit wrote a fresh record beside the kept one";
 }
 
-TEST_F(StartupFailuresTest, MissingAndRefusedSettingsFilesAreNamed)
+// No dta4.res and no Corvana.ini: the program starts on the defaults and no box comes before (or after)
+// the main window shows.
+TEST_F(StartupFailuresTest, MissingSettingsFilesGiveNoBox)
 {
+    bool shownBeforeBox = true;
     EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_NoSettings_"),
-                         [] { return mainWindowState.InitialsLoaded; }),
+                         [&] {
+                             shownBeforeBox = shownBeforeBox && (boxes.empty() || (Form1 && Form1->isVisible()));
+                             return mainWindowState.InitialsLoaded;
+                         }),
               0);
-    QString text = SettingsBoxText(boxes);
-    for (const char* name : {"dta4.res", "Corvana.ini"})
-        EXPECT_TRUE(text.contains(QStringLiteral("The settings file ") +
-                                  QDir::toNativeSeparators(home.file(QString::fromLatin1(name))) +
-                                  QStringLiteral(" was not found")))
-            << name << ": " << text.toStdString();
+    EXPECT_TRUE(Boxes(QStringLiteral("Settings")).empty()) << Boxes(QStringLiteral("Settings"))[0].text.toStdString();
+    EXPECT_TRUE(shownBeforeBox) << boxes.front().caption.toStdString() << ": " << boxes.front().text.toStdString();
+}
 
-    // A Corvana.ini with a line beyond the bound is refused, named, and not rewritten by the exit's save
-    // (the record's MMSI makes the settings savable).
-    boxes.clear();
-    ResetStartupState();
+// Settings files that are there but cannot be taken (a line beyond the bound, cut short, far too large as a
+// sparse file): each is named with the reason, read as its defaults, and not written over by the exit's save.
+// The display presets' file is kept aside, as its save would write over it.
+TEST_F(StartupFailuresTest, DamagedSettingsFilesAreNamedAndNotWrittenOver)
+{
+    // A whole Corvana.ini as the program writes it: a first run with an MMSI saves it at exit.
     TSetupParameters r{};
     r.mmsi = 257000123;
     ASSERT_TRUE(WriteSettingsFile(home.file(QStringLiteral("dta4.res")), r));
-    QByteArray huge = "[ShipData]\r\nmmsi=257000123\r\nname=" + QByteArray(100000, 'N') + "\r\n";
-    QFile ini(home.file(QStringLiteral("Corvana.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(huge);
-    ini.close();
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_RefusedIni_"),
-                         [] { return mainWindowState.InitialsLoaded; }),
+    PutFile(home.file(QStringLiteral("Corvana.ini")), "[ShipData]\r\nmmsi=257000123\r\n");
+    ASSERT_EQ(RunProgram(QStringLiteral("StartupFailures_FirstSave_"), [] { return mainWindowState.InitialsLoaded; }),
               0);
-    text = SettingsBoxText(boxes);
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(home.file(QStringLiteral("Corvana.ini"))) +
-                              QStringLiteral(" cannot be read (line 3 is longer than 65536 bytes)")))
+    const QByteArray whole = FileBytes(home.file(QStringLiteral("Corvana.ini")));
+    ASSERT_GT(whole.size(), 1000);
+
+    constexpr qint64 kSparse = qint64{2} << 30;
+    const struct {
+        const char* what;
+        const char* file;
+        QByteArray bytes; // empty: a sparse file of kSparse bytes
+        const char* reason;
+        const char* caption;
+    } cases[] = {
+        {"a line beyond the bound", "Corvana.ini",
+         "[ShipData]\r\nmmsi=257000123\r\nname=" + QByteArray(100000, 'N') + "\r\n",
+         "line 3 is longer than 65536 bytes", ".ini file write Error !"},
+        {"its first 200 bytes", "Corvana.ini", whole.left(200), "it ends inside a line and has no section [",
+         ".ini file write Error !"},
+        {"a sparse main ini file", "Corvana.ini", {}, "the file is 2147483648 bytes, more than the 8388608",
+         ".ini file write Error !"},
+        {"a sparse language file", "english.lng", {}, "the file is 2147483648 bytes", nullptr},
+        {"a sparse network file", "Network.ini", {}, "the file is 2147483648 bytes", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        ResetStartupState();
+        ASSERT_TRUE(WriteSettingsFile(home.file(QStringLiteral("dta4.res")), r));
+        const QString path = home.file(QString::fromLatin1(c.file));
+        if (c.bytes.isEmpty()) {
+            QFile sparse(path);
+            ASSERT_TRUE(sparse.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(sparse.resize(kSparse));
+        } else {
+            PutFile(path, c.bytes);
+        }
+        EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_Refused_"),
+                             [&] { return mainWindowState.InitialsLoaded && !SettingsBoxText(boxes, path).isEmpty(); }),
+                  0);
+        const QString text = SettingsBoxText(boxes, path);
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path) + QStringLiteral(" cannot be read (") +
+                                  QString::fromLatin1(c.reason)))
+            << text.toStdString();
+        if (c.caption)
+            EXPECT_FALSE(Boxes(QString::fromLatin1(c.caption)).empty()) << "the refused save is reported";
+        if (c.bytes.isEmpty()) {
+            EXPECT_EQ(QFileInfo(path).size(), kSparse);
+            QFile::remove(path);
+        } else {
+            EXPECT_EQ(FileBytes(path), c.bytes);
+        }
+        PutFile(home.file(QStringLiteral("Corvana.ini")), whole);
+    }
+
+    // The display presets' file cut short in its fourth preset: named, kept aside, the defaults taken.
+    const QString presets = home.file(QStringLiteral("MapConfig.ini"));
+    QByteArray presetsWhole;
+    for (int i = 0; i < 5; ++i)
+        presetsWhole += "[" + QByteArray::number(i) + "]\r\nfour_shades=1\r\n";
+    const QByteArray presetsCut = presetsWhole.left(presetsWhole.indexOf("[3]") + 10);
+    boxes.clear();
+    ResetStartupState();
+    PutFile(presets, presetsCut);
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_PresetsCut_"),
+                         [&] { return mainWindowState.InitialsLoaded && !SettingsBoxText(boxes, presets).isEmpty(); }),
+              0);
+    const QString text = SettingsBoxText(boxes, presets);
+    EXPECT_TRUE(text.contains(QStringLiteral(" cannot be read (it ends inside a line and has no section [4]")))
         << text.toStdString();
-    EXPECT_FALSE(Boxes(QStringLiteral(".ini file write Error !")).empty()) << "the refused save is reported";
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ini.readAll(), huge);
+    EXPECT_EQ(FileBytes(presets + QStringLiteral(".damaged")), presetsCut);
 }
 
 // A registry file cut short at different places: each start names the registry file and what it lacks.

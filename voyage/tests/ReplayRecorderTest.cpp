@@ -5,14 +5,20 @@
 #include "common/SystemValues.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/win/AtomicFile.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +227,40 @@ TEST_F(ReplayRecorderTest, APartialRecordAtTheEndIsDropped)
         std::fclose(f);
     }
     EXPECT_EQ(ReadReplayFile(File()).size(), 2u);
+}
+
+// A disk that takes only part of a minute (a file-size limit in a child, the signal ignored, as on a full disk):
+// the file keeps whole records only, so the minutes after it still read in step, and the failure is told.
+TEST_F(ReplayRecorderTest, AMinuteTheDiskCutsIsLeftOutWholeAndTold)
+{
+    SetTickClock(At(11, 40));
+    RecordReplay(replayRecording);
+    ASSERT_EQ(std::filesystem::file_size(File()), 40u);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{70, 70};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QString told;
+        SetFileWriteFailureReporter([&](const QString& path, const QString& reason) { told = path + reason; });
+        SetTickClock(At(11, 41));
+        RecordReplay(replayRecording);
+        _exit(told.startsWith(QString::fromStdString(File())) && told.size() > int(File().size()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut minute was not told";
+    EXPECT_EQ(std::filesystem::file_size(File()), 40u) << "no part of the cut minute stays";
+
+    SetTickClock(At(11, 42));
+    RecordReplay(replayRecording);
+    const std::vector<ReplayRecord> records = ReadReplayFile(File());
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(testsupport::ByValue(records[2].kind), ReplayKindOwnShip);
+    EXPECT_EQ(testsupport::ByValue(records[2].minuteOfDay), 11 * 60 + 42);
 }
 
 } // namespace

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QString Write(const testsupport::TempProgramFolder& folder, const char* name, const QByteArray& bytes)
@@ -93,6 +98,45 @@ TEST(WeatherDLFiles, PurgeProductFiles)
     left.sort();
     EXPECT_EQ(left, (QStringList{"A.Products.xml", "Subscription.xml", "notes.txt"}));
     PurgeProductFiles(folder.file(QStringLiteral("missing"))); // nothing to do
+}
+
+// The delivered subscription replaces the saved one; when it cannot be saved (a full disk: a file-size limit
+// in a child, the signal ignored) the saved one stays whole and the delivered one stays where it came.
+TEST(WeatherDLFiles, ADeliveredSubscriptionReplacesTheSavedOneOnlyWhenSaved)
+{
+    testsupport::TempProgramFolder folder;
+    const QString came = folder.file(QStringLiteral("Data/Subscription.xml"));
+    const QString saved = folder.file(QStringLiteral("Subscription/Subscription.xml"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(came).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(saved).absolutePath()));
+    const std::string old = "<Subscription old=\"1\"/>";
+    const std::string delivered = "<Subscription>" + std::string(4096, ' ') + "</Subscription>";
+    Write(folder, "Subscription/Subscription.xml", old.c_str());
+    Write(folder, "Data/Subscription.xml", delivered.c_str());
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<none>");
+    };
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(TakeDeliveredSubscription(came, saved) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was taken as done";
+    EXPECT_EQ(bytes(saved), old);
+    EXPECT_EQ(bytes(came), delivered);
+
+    EXPECT_TRUE(TakeDeliveredSubscription(came, saved));
+    EXPECT_EQ(bytes(saved), delivered);
+    EXPECT_FALSE(QFileInfo::exists(came));
 }
 
 TEST(WeatherDLFiles, FolderTreeUnderTheProgramFolder)

@@ -3,6 +3,7 @@
 #include "windows/chartloader/TFormReadme.h"
 
 #include "exchangeset/S63Manager.h"
+#include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -44,12 +46,18 @@ QDate DayOfLog(const QString& name)
     return QDate(2000 + year, month, day);
 }
 
+// Producers write their texts in UTF-8 or, in older sets, the Windows code page: UTF-8 when the bytes read
+// as it, else the code page.
 QString ReadAll(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLatin1(file.readAll());
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? FromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+                           : text;
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -154,6 +158,47 @@ TEST(AtomicFile, FailedWriteLeavesOldFileIntact)
     }
 }
 
+// A disk that takes no more bytes (here a file-size limit in a child, with the signal ignored, so each write
+// fails as on a full disk): the old file stays whole, nothing is left beside it, and the reporter is told
+// which file and why.
+TEST(AtomicFile, AWriteTheDiskRefusesNeverReplacesTheFile)
+{
+    testsupport::TempProgramFolder home;
+    const QString path = home.file(QStringLiteral("Full.ini"));
+    const std::string old = "[S]\r\nk=kept\r\n";
+    ASSERT_TRUE(WriteFileAtomically(path, old));
+    for (const std::size_t size : {std::size_t{4096}, std::size_t{1} << 20}) {
+        SCOPED_TRACE(size);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64, 64};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            QString told;
+            SetFileWriteFailureReporter([&](const QString& file, const QString& reason) {
+                told = file + QStringLiteral(": ") + reason;
+            });
+            QString reason;
+            const bool asked = WriteFileAtomically(path, std::string(size, 'x'), &reason);
+            const bool toldBefore = !told.isEmpty(); // a writer that asks for the reason tells it itself
+            const bool written = WriteFileAtomically(path, std::string(size, 'x'));
+            const bool ok = !asked && !written && !reason.isEmpty() && !toldBefore &&
+                            told == path + QStringLiteral(": ") + reason;
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was taken or not reported";
+        std::string bytes;
+        ASSERT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok);
+        EXPECT_EQ(bytes, old);
+        EXPECT_EQ(FilesIn(home.path()), QStringList{QStringLiteral("Full.ini")});
+    }
+}
+
 namespace {
 
 // Sets the file's times back an hour, as for a file written long before it is read.
@@ -254,3 +299,84 @@ TEST(IniDocument, OversizedFilesAndLinesAreRefused)
         }
     }
 }
+
+// A far too large file (sparse, 2 GiB) is refused by its size before any of it is read: the reading process
+// grows by nothing like the file, and the refusal is told once.
+TEST(IniDocument, AnOversizedFileIsRefusedUnread)
+{
+    testsupport::TempProgramFolder home;
+    const QString path = home.file(QStringLiteral("english.lng"));
+    {
+        QFile sparse(path);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(qint64{2} << 30));
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        int told = 0;
+        std::string reason;
+        SetIniRefusalReporter([&](const QString& file, const std::string& why) {
+            told += file == path ? 1 : 100;
+            reason = why;
+        });
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        IniLoad status = IniLoad::Ok;
+        const bool empty = SharedIniDocument(path, &status)->Empty();
+        SharedIniDocument(path); // the same file again: no second report
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+        const bool ok = status == IniLoad::Failed && empty && told == 1 && reason == IniRefusal(path) &&
+                        reason == "the file is 2147483648 bytes, more than the 8388608 an ini file may have" &&
+                        grownKiB < 64 * 1024;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the file was read, or its refusal not told";
+}
+
+// A file whose program always writes some sections, every line ended: empty, or ending inside a line
+// without one of them, it was cut short and is refused and never written over; a line-ended file without
+// them, or one ending inside a line with them all (an operator's edit), is read.
+TEST(IniDocument, AFileCutShortIsRefused)
+{
+    testsupport::TempProgramFolder home;
+    RequireIniSections(QStringLiteral("Cut.ini"), {"A", "B"});
+    const QString path = home.file(QStringLiteral("cut.ini"));
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* refusal; // empty: read
+    } cases[] = {
+        {"whole", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n", ""},
+        {"cut in a line", "[A]\r\nk=1\r\n[B", "it ends inside a line and has no section [B]: it was cut short"},
+        {"empty", "", "it is empty: it was cut short"},
+        {"line-ended without a section", "[A]\r\nk=1\r\n", ""},
+        {"edited, no last line end", "[A]\r\nk=1\r\n[B]\r\nk=2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomically(path, c.bytes));
+        IniLoad status = IniLoad::Ok;
+        SharedIniDocument(path, &status);
+        EXPECT_EQ(IniRefusal(path), c.refusal);
+        EXPECT_EQ(status, *c.refusal ? IniLoad::Failed : IniLoad::Ok);
+        EXPECT_EQ(EditIniFile(path, [](IniDocument& d) {
+                      d.SetValue("A", "k", "3");
+                      return true;
+                  }),
+                  !*c.refusal);
+        if (*c.refusal) {
+            std::string bytes;
+            ASSERT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok);
+            EXPECT_EQ(bytes, c.bytes);
+        }
+    }
+    RequireIniSections(QStringLiteral("Cut.ini"), {});
+}
+

@@ -94,20 +94,33 @@ TEST_F(LoaderViewers, LogPageListsTheDaysWithALogAndShowsTheOneChosen)
 
 TEST_F(LoaderViewers, ReadmeButtonShowsTheSourcesReadmeAndCloses)
 {
-    Write(QStringLiteral("source/README.TXT"), "Notes of the chart producer\n");
-    window->ReadmePath = home.file(QStringLiteral("source/README.TXT")).toStdString();
-    window->ButtonReadme2->setEnabled(true);
-    QString shown, caption;
-    QTimer::singleShot(0, [&] {
-        shown = window->FormReadme->MemoReadme->toPlainText();
-        caption = window->FormReadme->windowTitle();
-        Save(window->FormReadme, "chartloader-readme.png");
-        QTest::mouseClick(window->FormReadme->ButtonClose, Qt::LeftButton);
-    });
-    window->ButtonReadme2->click();
-    EXPECT_EQ(shown, QStringLiteral("Notes of the chart producer\n"));
-    EXPECT_EQ(caption, QStringLiteral("README.TXT"));
-    EXPECT_FALSE(window->FormReadme->isVisible());
+    // A producer's text in UTF-8 and an older one in the Windows code page: each reads as written.
+    const struct {
+        const char* bytes;
+        QString shown;
+    } cases[] = {
+        {"Notes of the chart producer\n", QStringLiteral("Notes of the chart producer\n")},
+        {"ENC\xc2\xae by the producer \xe2\x80\x94 \xc3\xa6\xc3\xb8\xc3\xa5\n",
+         QStringLiteral("ENC\u00ae by the producer \u2014 \u00e6\u00f8\u00e5\n")},
+        {"ENC\xae \x96 \xe6\xf8\xe5\n", QStringLiteral("ENC\u00ae \u2013 \u00e6\u00f8\u00e5\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Write(QStringLiteral("source/README.TXT"), c.bytes);
+        window->ReadmePath = home.file(QStringLiteral("source/README.TXT")).toStdString();
+        window->ButtonReadme2->setEnabled(true);
+        QString shown, caption;
+        QTimer::singleShot(0, [&] {
+            shown = window->FormReadme->MemoReadme->toPlainText();
+            caption = window->FormReadme->windowTitle();
+            Save(window->FormReadme, "chartloader-readme.png");
+            QTest::mouseClick(window->FormReadme->ButtonClose, Qt::LeftButton);
+        });
+        window->ButtonReadme2->click();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(caption, QStringLiteral("README.TXT"));
+        EXPECT_FALSE(window->FormReadme->isVisible());
+    }
 
     // A path that went away: nothing opens.
     window->ReadmePath = home.file(QStringLiteral("source/GONE.TXT")).toStdString();
