@@ -316,8 +316,9 @@ TEST_F(StartupFailuresTest, DamagedSettingsFilesAreNamedAndNotWrittenOver)
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path) + QStringLiteral(" cannot be read (") +
                                   QString::fromLatin1(c.reason)))
             << text.toStdString();
-        if (c.caption)
+        if (c.caption) {
             EXPECT_FALSE(Boxes(QString::fromLatin1(c.caption)).empty()) << "the refused save is reported";
+        }
         if (c.bytes.isEmpty()) {
             EXPECT_EQ(QFileInfo(path).size(), kSparse);
             QFile::remove(path);
