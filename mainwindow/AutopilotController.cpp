@@ -149,7 +149,9 @@ void AutopilotController::SecondTick(TForm1& form, unsigned expired)
         if (TrackControl.OperatorHandoverCountdown >= 0)
             --TrackControl.OperatorHandoverCountdown;
         if (TrackControl.TrackStopReportCountdown >= 0 && --TrackControl.TrackStopReportCountdown == 0) {
-            // The autopilot left track mode without the operator's handover.
+            // The autopilot left track mode without the operator's handover: alerted outside the grace
+            // period after an alert reset (5 s), which is there to keep starting reports quiet; alerting
+            // only inside it would leave every later stop of track control silent.
             if (AlarmMgr && !AlarmMgr->IsStartupPeriod() && TrackControl.OperatorHandoverCountdown < 0) {
                 ClearAlert(1562, 562);
                 RaiseAlert(1560, 560);
