@@ -1,6 +1,9 @@
 // What a sentence handler gets from the dispatcher, and the helpers every handler uses.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 // Result flags of the dispatcher, OR-ed over all sentences of one call.
 enum SentenceResultFlags : int {
     kResultPositionFix = 1,   // a fix of the selected position sensor
@@ -33,6 +36,29 @@ bool RawFieldRange(const char* raw, int field, int& from, int& to);
 // point, nothing else (a blank, an exponent or "0x" make it no number). Stores the value when it does.
 bool RawFieldNumber(const char* raw, int field, double& value);
 bool RawFieldIsNumber(const char* raw, int field);
+// The text of field n of a raw sentence; empty when the sentence has fewer fields.
+std::string_view RawFieldText(const char* raw, int field);
+// Field n of a raw sentence reads as a whole number: an optional '-' and one to nine digits.
+bool RawFieldInteger(const char* raw, int field, long& value);
+
+// `whole` digits, then optionally a point and more digits.
+bool DigitsWithDecimals(std::string_view f, std::size_t whole);
+// "ddmm.mmm" (degreeDigits 2) or "dddmm.mmm" (3): the minutes' whole part is the two digits before the
+// point, so a field with a digit too few or too many, or a sign, is no position.
+bool ReadDegreesMinutesField(std::string_view f, std::size_t degreeDigits, long& degrees, float& minutes);
+
+// A position of four fields: latitude, N/S, longitude, E/W.
+struct FieldsPosition {
+    long latDegrees = 0;
+    float latMinutes = 0.0f;
+    char ns = '\0';
+    long lonDegrees = 0;
+    float lonMinutes = 0.0f;
+    char ew = '\0';
+};
+// The four position fields from field `first` on, each by its commas: false when any of them does not read
+// as its kind (latitude ddmm.mmm, longitude dddmm.mmm, minutes below 60, the letters N/S and E/W).
+bool RawFieldPosition(const char* raw, int first, FieldsPosition& p);
 
 // The track-control link to the autopilot is active unless the autopilot type is 3.
 bool TrackControlLinkActive();

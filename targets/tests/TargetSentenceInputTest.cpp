@@ -114,7 +114,7 @@ TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
     Feed(0, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
     EXPECT_TRUE(aisDecoder.AisAlarm.shown);
     EXPECT_EQ(aisDecoder.AisAlarm.alertNumber, 6);
-    EXPECT_STREQ(aisDecoder.AisAlarm.text, "AIS:_antenna_VSWR_exceeds_li");
+    EXPECT_STREQ(aisDecoder.AisAlarm.text, "AIS: antenna VSWR exceeds limit");
     Feed(0, Sentence("AIALR,120001.00,007,A,V,AIS: other"));
     EXPECT_EQ(aisDecoder.AisAlarm.alertNumber, 6);
     EXPECT_EQ(beeps, 1);
