@@ -1,6 +1,8 @@
 // What a sentence handler gets from the dispatcher, and the helpers every handler uses.
 #pragma once
 
+#include "sensors/SentenceSource.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -90,6 +92,9 @@ struct SentenceCountState {
     unsigned long SentenceRefusals[kRefusalKinds] = {};
     // Complete sentences that reached the sentence stage with a known code.
     unsigned long SentencesDispatched = 0;
+    // Per serial port (COM1..COM12), the status reads that reported received characters lost by the
+    // driver or the UART (a receive overflow or overrun).
+    unsigned long InputLost[kComPortCount] = {};
 };
 
 void NoteRefused(SentenceRefusal reason);

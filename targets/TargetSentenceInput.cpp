@@ -4,6 +4,7 @@
 
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
+#include "sensors/MainOutput.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
@@ -20,7 +21,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -227,10 +231,30 @@ int HandleVdmVdo(const SentenceContext& c)
     return flags;
 }
 
+// The targets the AIS query reply chooses from: the slots in use, with their bearing, identifier, call sign,
+// name and first value (the distance); the table keeps no type text.
+std::vector<AisQueryCandidate> AisQueryCandidates()
+{
+    auto text = [](const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); };
+    std::vector<AisQueryCandidate> list;
+    for (int i = 0; i < kTargetSlots; ++i) {
+        const Arpa_typ& t = TargetTable[i];
+        if (t.id == -1)
+            continue;
+        list.push_back({t.bearing, static_cast<long>(t.id),
+                        text(t.staticData.callSign, sizeof t.staticData.callSign),
+                        text(t.label, sizeof t.label), std::string(), t.distance});
+    }
+    return list;
+}
+
 } // namespace
 
 void ConnectTargetSentences()
 {
+    MainOutputLinks links = GetMainOutputLinks();
+    links.aisTargets = AisQueryCandidates;
+    SetMainOutputLinks(std::move(links));
     DispatcherHandlers.TargetSentences.ttm = HandleTtm;
     DispatcherHandlers.TargetSentences.radarOsd = HandleRadarOsd;
     DispatcherHandlers.TargetSentences.ttdTlb = HandleTtdTlb;
