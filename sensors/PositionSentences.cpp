@@ -36,18 +36,10 @@ struct FixTime {
 };
 FixTime currentFix;
 
-bool AllDigits(std::string_view f)
-{
-    for (const char ch : f)
-        if (ch < '0' || ch > '9')
-            return false;
-    return true;
-}
-
 // Up to nine digits, no sign.
 bool ReadCount(std::string_view f, long& value)
 {
-    if (f.empty() || f.size() > 9 || !AllDigits(f))
+    if (f.empty() || f.size() > 9 || !AllFieldDigits(f))
         return false;
     value = 0;
     for (const char ch : f)
@@ -499,7 +491,7 @@ bool ReadRmcDate(std::string_view f, int& day, int& month, int& year)
 {
     if (f.empty())
         return true;
-    if (f.size() != 6 || !AllDigits(f))
+    if (f.size() != 6 || !AllFieldDigits(f))
         return false;
     day = (f[0] - '0') * 10 + (f[1] - '0');
     month = (f[2] - '0') * 10 + (f[3] - '0');

@@ -89,50 +89,19 @@ std::string_view RawFieldText(const char* raw, int field)
     return {raw + from, static_cast<std::size_t>(to - from)};
 }
 
-namespace {
-
-bool AllDigitsIn(std::string_view f)
-{
-    for (const char ch : f)
-        if (ch < '0' || ch > '9')
-            return false;
-    return true;
-}
-
-} // namespace
-
 bool RawFieldInteger(const char* raw, int field, long& value)
 {
     std::string_view f = RawFieldText(raw, field);
     const bool negative = !f.empty() && f[0] == '-';
     if (negative)
         f.remove_prefix(1);
-    if (f.empty() || f.size() > 9 || !AllDigitsIn(f))
+    if (f.empty() || f.size() > 9 || !AllFieldDigits(f))
         return false;
     long v = 0;
     for (const char ch : f)
         v = v * 10 + (ch - '0');
     value = negative ? -v : v;
     return true;
-}
-
-bool DigitsWithDecimals(std::string_view f, std::size_t whole)
-{
-    const std::size_t point = f.find('.');
-    const std::size_t wholeEnd = point == std::string_view::npos ? f.size() : point;
-    if (wholeEnd != whole || !AllDigitsIn(f.substr(0, whole)))
-        return false;
-    return point == std::string_view::npos || AllDigitsIn(f.substr(point + 1));
-}
-
-bool ReadDegreesMinutesField(std::string_view f, std::size_t degreeDigits, long& degrees, float& minutes)
-{
-    if (!DigitsWithDecimals(f, degreeDigits + 2))
-        return false;
-    degrees = 0;
-    for (std::size_t i = 0; i < degreeDigits; ++i)
-        degrees = degrees * 10 + (f[i] - '0');
-    return std::from_chars(f.data() + degreeDigits, f.data() + f.size(), minutes).ec == std::errc();
 }
 
 bool RawFieldPosition(const char* raw, int first, FieldsPosition& p)

@@ -1,6 +1,7 @@
 // What a sentence handler gets from the dispatcher, and the helpers every handler uses.
 #pragma once
 
+#include "sensors/FieldDigits.h"
 #include "sensors/SentenceSource.h"
 
 #include <cstddef>
@@ -42,12 +43,6 @@ bool RawFieldIsNumber(const char* raw, int field);
 std::string_view RawFieldText(const char* raw, int field);
 // Field n of a raw sentence reads as a whole number: an optional '-' and one to nine digits.
 bool RawFieldInteger(const char* raw, int field, long& value);
-
-// `whole` digits, then optionally a point and more digits.
-bool DigitsWithDecimals(std::string_view f, std::size_t whole);
-// "ddmm.mmm" (degreeDigits 2) or "dddmm.mmm" (3): the minutes' whole part is the two digits before the
-// point, so a field with a digit too few or too many, or a sign, is no position.
-bool ReadDegreesMinutesField(std::string_view f, std::size_t degreeDigits, long& degrees, float& minutes);
 
 // A position of four fields: latitude, N/S, longitude, E/W.
 struct FieldsPosition {

@@ -250,11 +250,15 @@ std::vector<AisQueryCandidate> AisQueryCandidates()
 
 } // namespace
 
-void ConnectTargetSentences()
+void ConnectAisQueryTargets()
 {
     MainOutputLinks links = GetMainOutputLinks();
     links.aisTargets = AisQueryCandidates;
     SetMainOutputLinks(std::move(links));
+}
+
+void ConnectTargetSentences()
+{
     DispatcherHandlers.TargetSentences.ttm = HandleTtm;
     DispatcherHandlers.TargetSentences.radarOsd = HandleRadarOsd;
     DispatcherHandlers.TargetSentences.ttdTlb = HandleTtdTlb;

@@ -146,7 +146,7 @@ protected:
 TEST_F(AisQueryReplyTest, TheTargetNearestTheQueriedBearingIsNamedOnThePortOfTheQuery)
 {
     OpenPort(1);
-    ConnectTargetSentences(); // again: the port fixture's start cleared the main output's links
+    ConnectAisQueryTargets();
     ConfigureSlot(kSlotAis, 1, 0);
     TargetTable.TargetClock.ownPositionValid = true;
     TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(53.24)};
