@@ -76,9 +76,9 @@ void NoteLostInput(int port, std::uint32_t errors)
         SensorLog("<ReadComPort> COM" + std::to_string(port + 1) + ": received characters were lost");
 }
 
-// One read of at most n bytes into the port's receive buffer, routed as its port is configured; false when
-// nothing was read.
-bool ReadAndRoute(int port, ISentenceByteSource* device, int n)
+// One read of at most n bytes into the port's receive buffer, routed as its port is configured; the count
+// read.
+int ReadAndRoute(int port, ISentenceByteSource* device, int n)
 {
     SentenceAssembler& a = DispatcherHandlers.SentenceAssemblers[port];
     int count = 0;
@@ -97,20 +97,20 @@ bool ReadAndRoute(int port, ISentenceByteSource* device, int n)
     a.receiveCount = count;
     a.receiveBuffer[count] = '\0';
     if (count == 0)
-        return false;
+        return 0;
 
     if (SensorInputSettings.monitor_forward_port == port + 1) {
         if (DispatcherHandlers.InputHooks.handleMonitorReply)
             DispatcherHandlers.InputHooks.handleMonitorReply(port, true, a.receiveBuffer, count);
-        return true;
+        return count;
     }
     if (SlotSourceIs(kSlotBridgeMonitor, port)) {
         if (DispatcherHandlers.InputHooks.handleMonitorReply)
             DispatcherHandlers.InputHooks.handleMonitorReply(port, false, a.receiveBuffer, count);
-        return true;
+        return count;
     }
     ApplyInputResultFlags(ParseSentenceStream(port, kNoQueue));
-    return true;
+    return count;
 }
 
 int ReadCountOf(const CommStatus& status)
@@ -145,10 +145,10 @@ void ReadComPort(int port)
         return;
     }
     // What the port holds is read in this cycle, up to the bound; what lies beyond it waits in the driver
-    // for the next cycle.
+    // for the next cycle. Only a full read asks the port again.
     NoteLostInput(port, status.errors);
     for (int reads = 0; n > 0 && reads < kReadsPerPortCycle; ++reads) {
-        if (!ReadAndRoute(port, device, n))
+        if (ReadAndRoute(port, device, n) < kMaxReadCount)
             return;
         status = device->GetCommStatus();
         NoteLostInput(port, status.errors);
