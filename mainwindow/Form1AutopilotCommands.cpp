@@ -25,6 +25,7 @@
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
+#include "tools/APForm.h"
 
 #include <QCursor>
 #include <QFrame>
@@ -127,6 +128,18 @@ void TForm1::CreateAutopilotCommands()
     };
     DispatcherHandlers.AutopilotHooks.routeMonitored = [] { return RouteMonitor.RouteMonitoringOn; };
     DispatcherHandlers.AutopilotHooks.inTurn = [] { return RouteMonitor.InTurn; };
+    DispatcherHandlers.AutopilotHooks.reportCourse = [](float course) {
+        if (APForm)
+            APForm->ReportCourse(course);
+        else
+            TrackControl.AutopilotSetCourse = course;
+    };
+    DispatcherHandlers.AutopilotHooks.reportRot = [](float rate) {
+        if (APForm)
+            APForm->ReportRot(rate);
+        else
+            TrackControl.AutopilotSetRot = rate;
+    };
     TrackControlWarningBox = [](const char* text) {
         if (Form1)
             Form1->TrackControlWarning(QString::fromLatin1(text), QStringLiteral("Track Control"));

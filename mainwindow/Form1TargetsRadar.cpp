@@ -48,6 +48,7 @@ void TForm1::CreateTargetsRadar()
     ExternalUserLineAdded = InvalidateUserObjectLayer;
     ConnectAisUnitMessages();
     ConnectTargetSentences();
+    ConnectAisQueryTargets();
     // The target windows' changes (colour, trail cleared, a simulated target placed or deleted) show at the
     // next chart redraw.
     TargetHooks.requestOverlayRedraw = [](int reason) {

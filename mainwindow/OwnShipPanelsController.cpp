@@ -75,9 +75,10 @@ void ShowHint(std::initializer_list<QLabel*> labels, const PanelHint& hint)
     }
 }
 
+// The slot's configured input is the one the integrity report came on.
 bool Covered(int integritySource, int slot)
 {
-    return integritySource >= 0 && SlotSourceSetting(slot) == integritySource;
+    return integritySource >= 0 && SlotSourceIs(slot, integritySource);
 }
 
 } // namespace
@@ -179,14 +180,14 @@ void OwnShipPanelsController::UpdateSensorPanel(TForm1& form)
     if (sensorStatus.NeedsRebuild(now, DispatcherHandlers.NavigationStatus.letters)) {
         SensorCoverage c;
         c.selectedSensor = PositionSensors.SelectedPositionSource.SelectedPositionSensor;
-        c.position1 = Covered(sensorStatus.IntegritySource, kSlotPosition1);
-        c.position2 = Covered(sensorStatus.IntegritySource, kSlotPosition2);
-        c.cogSog1 = Covered(sensorStatus.IntegritySource, kSlotCogSog1);
-        c.cogSog2 = Covered(sensorStatus.IntegritySource, kSlotCogSog2);
-        c.heading1 = Covered(sensorStatus.IntegritySource, kSlotHeading1);
-        c.heading2 = Covered(sensorStatus.IntegritySource, kSlotHeading2);
-        c.speedLog = Covered(sensorStatus.IntegritySource, kSlotSpeedLog);
-        c.depth = Covered(sensorStatus.IntegritySource, kSlotDepth);
+        c.position1 = Covered(DispatcherHandlers.NavigationStatus.IntegritySource, kSlotPosition1);
+        c.position2 = Covered(DispatcherHandlers.NavigationStatus.IntegritySource, kSlotPosition2);
+        c.cogSog1 = Covered(DispatcherHandlers.NavigationStatus.IntegritySource, kSlotCogSog1);
+        c.cogSog2 = Covered(DispatcherHandlers.NavigationStatus.IntegritySource, kSlotCogSog2);
+        c.heading1 = Covered(DispatcherHandlers.NavigationStatus.IntegritySource, kSlotHeading1);
+        c.heading2 = Covered(DispatcherHandlers.NavigationStatus.IntegritySource, kSlotHeading2);
+        c.speedLog = Covered(DispatcherHandlers.NavigationStatus.IntegritySource, kSlotSpeedLog);
+        c.depth = Covered(DispatcherHandlers.NavigationStatus.IntegritySource, kSlotDepth);
         c.ageCogSog1 = SensorData.SensorDataAge[kAgeCogSog1];
         c.ageCogSog2 = SensorData.SensorDataAge[kAgeCogSog2];
         c.ageHeading1 = SensorData.SensorDataAge[kAgeHeading1];

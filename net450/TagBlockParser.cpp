@@ -125,7 +125,12 @@ bool ParseFields(char* block, TagBlockData& tag, ReceiverCounters& counts, const
             }
             break;
         case 'n': {
-            const long n = ReadNumber(field + 2, field + length, 4);
+            // Every character a digit; leading zeros are no digits of the value ("n:00001" is 1).
+            const char* digits = field + 2;
+            const char* end = field + length;
+            while (end - digits > 1 && *digits == '0')
+                ++digits;
+            const long n = ReadNumber(digits, end, 4);
             if (n < 1 || n > 999) {
                 ++counts[kCountTagSyntax];
                 return false;

@@ -7,6 +7,7 @@
 #include "routes/RouteMonitoringState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
+#include "sensors/SentenceContext.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 
@@ -26,28 +27,25 @@ bool ValidNumber(int n)
     return n >= 1 && n <= 499;
 }
 
-void HandleWpl(const char* line)
+// Latitude, N/S, longitude, E/W and the waypoint identifier, each by its commas: a position that does not
+// read as ddmm.mmm / dddmm.mmm would land the waypoint elsewhere.
+void HandleWpl(const char* raw)
 {
-    long latDeg = 0, lonDeg = 0;
-    float latMin = 0.f, lonMin = 0.f;
-    char ns[2] = {}, ew[2] = {}, ident[32] = {};
-    if (std::sscanf(line, "%*6s%2ld%f%1s%3ld%f%1s%31s", &latDeg, &latMin, ns, &lonDeg, &lonMin, ew, ident) <
-        7)
+    FieldsPosition p;
+    if (!RawFieldPosition(raw, 1, p))
         return;
-    if (ew[0] != 'E' && ew[0] != 'W')
+    long number = 0;
+    if (!RawFieldInteger(raw, 5, number) || !ValidNumber(static_cast<int>(number)))
         return;
-    const int number = std::atoi(ident);
-    if (!ValidNumber(number))
+    double lat = static_cast<double>(p.latDegrees) + static_cast<double>(p.latMinutes) / 60.0;
+    double lon = static_cast<double>(p.lonDegrees) + static_cast<double>(p.lonMinutes) / 60.0;
+    if (!(lat > 0.0) || lat > 85.0 || lon > 180.0)
         return;
-    double lat = static_cast<double>(latDeg) + static_cast<double>(latMin) / 60.0;
-    double lon = static_cast<double>(lonDeg) + static_cast<double>(lonMin) / 60.0;
-    if (!(lat > 0.0) || lat > 85.0)
-        return;
-    if (ew[0] == 'W')
+    if (p.ew == 'W')
         lon = -lon;
-    if (ns[0] == 'S')
+    if (p.ns == 'S')
         lat = -lat;
-    StoreWaypointPosition(number, lat, lon);
+    StoreWaypointPosition(static_cast<int>(number), lat, lon);
 }
 
 } // namespace
@@ -68,7 +66,7 @@ int ReceivedRouteAssembly::HandleSentence(const SentenceContext& c)
     if (RouteMonitor.RouteMonitoringOn || !CurrentRoute)
         return 0;
     if (c.code == 17)
-        HandleWpl(c.line);
+        HandleWpl(c.raw);
     else if (c.code == 18)
         HandleRte(c.line);
     return 0;

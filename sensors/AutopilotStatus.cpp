@@ -275,14 +275,16 @@ int HandlePanzr(const SentenceContext& c)
     return 0;
 }
 
-// The course the autopilot steers to; the closed autopilot window takes it as its course.
+// The course the autopilot steers to, for the autopilot window.
 int HandleCts(const SentenceContext& c)
 {
     float course = 0.0f;
     if (ScanFields(c.line, "%*6s%f", &course) != 1 || !std::isfinite(course))
         return 0;
     TrackControl.AutopilotReportedCourse = course;
-    if (!TrackControl.AutopilotWindowShown)
+    if (DispatcherHandlers.AutopilotHooks.reportCourse)
+        DispatcherHandlers.AutopilotHooks.reportCourse(course);
+    else if (!TrackControl.AutopilotWindowShown)
         TrackControl.AutopilotSetCourse = course;
     return 0;
 }
@@ -293,7 +295,9 @@ int HandleDrt(const SentenceContext& c)
     if (ScanFields(c.line, "%*6s%f", &rate) != 1 || !std::isfinite(rate))
         return 0;
     TrackControl.AutopilotReportedRot = rate;
-    if (!TrackControl.AutopilotWindowShown)
+    if (DispatcherHandlers.AutopilotHooks.reportRot)
+        DispatcherHandlers.AutopilotHooks.reportRot(rate);
+    else if (!TrackControl.AutopilotWindowShown)
         TrackControl.AutopilotSetRot = rate;
     return 0;
 }

@@ -23,6 +23,10 @@ struct AutopilotStatusHooks {
     // turn of it.
     std::function<bool()> routeMonitored;
     std::function<bool()> inTurn;
+    // The course to steer ($IICTS) and the ordered rate of turn ($PADRT) as the autopilot window takes
+    // them: as its values while it is closed, on its course display and rate slider while it is open.
+    std::function<void(float course)> reportCourse;
+    std::function<void(float rate)> reportRot;
 };
 
 // $PESSD (88), $PANZR (96), $IICTS (97), $PADRT (98), $PANZS (99) from the autopilot port.

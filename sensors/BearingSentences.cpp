@@ -7,6 +7,7 @@
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
+#include "sensors/PositionSentences.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
@@ -139,7 +140,7 @@ float TrueBearing(float relative, float heading)
 
 } // namespace
 
-std::optional<float> ParseFinderBearing(int code, const char* line, float heading)
+std::optional<float> ParseFinderBearing(int code, const char* line, const char* raw, float heading)
 {
     switch (code) {
     case 26: { // BRG: whole degrees and reference
@@ -160,12 +161,22 @@ std::optional<float> ParseFinderBearing(int code, const char* line, float headin
         return TrueBearing(bearing, heading);
     }
     case 93: { // $POBLN: kind "EA", a true bearing, else a relative one
+        // Fields 5 and 7 by their commas: an empty field, an exponent or a negative value is no bearing.
         char kind[2] = {}, source[2] = {};
-        float first = 0.0f, trueBearing = 0.0f, relative = 0.0f;
-        ScanFields(line, "%*6s%1s%1s%f%*s%f%*s%f", kind, source, &first, &trueBearing, &relative);
-        if (kind[0] != 'E' || source[0] != 'A' || !std::isfinite(trueBearing) || !std::isfinite(relative))
+        ScanFields(line, "%*6s%1s%1s", kind, source);
+        if (kind[0] != 'E' || source[0] != 'A')
             return std::nullopt;
-        return trueBearing != 0.0f ? TrueBearing(trueBearing, 0.0f) : TrueBearing(relative, heading);
+        double trueBearing = 0.0, relative = 0.0;
+        const bool trueKnown = RawFieldNumber(raw, 5, trueBearing);
+        if (!trueKnown && !RawFieldEmpty(raw, 5))
+            return std::nullopt;
+        if (trueKnown && trueBearing != 0.0)
+            return IsInvalidAngle(static_cast<float>(trueBearing))
+                       ? std::nullopt
+                       : std::optional<float>(TrueBearing(static_cast<float>(trueBearing), 0.0f));
+        if (!RawFieldNumber(raw, 7, relative) || IsInvalidAngle(static_cast<float>(relative)))
+            return std::nullopt;
+        return TrueBearing(static_cast<float>(relative), heading);
     }
     default:
         return std::nullopt;
@@ -175,7 +186,7 @@ std::optional<float> ParseFinderBearing(int code, const char* line, float headin
 int HandleFinderBearingSentence(const SentenceContext& c)
 {
     constexpr std::int8_t kFreshAge = 10;
-    const std::optional<float> b = ParseFinderBearing(c.code, c.line, OwnShipState.headingCopy);
+    const std::optional<float> b = ParseFinderBearing(c.code, c.line, c.raw, OwnShipState.headingCopy);
     if (!b) {
         if (c.code == 93)
             OwnShipState.finderBearingAge = -1;

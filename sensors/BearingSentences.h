@@ -28,7 +28,7 @@ int HandlePolopSentence(const SentenceContext& c);
 
 // A direction-finder bearing, degrees true in 0..360, from BRG (code 26), $PRHO (87) or $POBLN (93);
 // nothing when the sentence carries none. Relative bearings get the heading added.
-std::optional<float> ParseFinderBearing(int code, const char* line, float heading);
+std::optional<float> ParseFinderBearing(int code, const char* line, const char* raw, float heading);
 // The dispatcher's handler of those three: the bearing and its age of 10 seconds, the line drawn from the
 // ship; a $POBLN of another kind than "EA" marks the bearing invalid.
 int HandleFinderBearingSentence(const SentenceContext& c);

@@ -97,7 +97,10 @@ int HandleNsr(const SentenceContext& c)
     if (!FromInsSource(c))
         return 0;
     const bool integrityRanOut = DispatcherHandlers.NavigationStatus.integrityCountdown <= 0;
-    if (ParseNsr(c.raw, DispatcherHandlers.NavigationStatus) && integrityRanOut)
+    if (!ParseNsr(c.raw, DispatcherHandlers.NavigationStatus))
+        return 0;
+    DispatcherHandlers.NavigationStatus.IntegritySource = c.source;
+    if (integrityRanOut)
         ClearSensorAlert(2038, 1038);
     return 0;
 }

@@ -424,12 +424,18 @@ int HandleDpt(const SentenceContext& c)
     }
     const double configured = SetupParameters.boat_transducer / 10.0;
     double transducer = configured;
+    const double draught = SetupParameters.draught / 10.0;
     if (offset < 0.0f) {
+        // The sent offset to the keel cannot put the keel below the bottom it measures.
         transducer = -offset;
+        if (!PlausibleDepth(static_cast<float>(belowTransducer - transducer + draught))) {
+            NoteRefused(kRefusedField);
+            return 0;
+        }
         if (SetupParameters.boat_transducer >= 1 && std::fabs(configured - transducer) > 0.1)
             RaiseSensorAlert(1552, 552, "Sounder position mismatch in Setup/Sounder");
     }
-    OwnShipState.depth = static_cast<float>(belowTransducer - transducer + SetupParameters.draught / 10.0);
+    OwnShipState.depth = static_cast<float>(belowTransducer - transducer + draught);
     OwnShipState.depthAge = 30;
     return 0;
 }
@@ -485,18 +491,25 @@ int HandleMwv(const SentenceContext& c)
         NoteRefused(kRefusedField);
         return 0;
     }
-    OwnShipSensorState& s = OwnShipState;
-    s.windAngle = angle;
+    // A refused sentence stores nothing: not its angle, nor a speed of a unit that is not known.
     if (angle < 0.0f || angle > 360.0f || status[0] != 'A') {
         NoteRefused(kRefusedStatus);
         return 0;
     }
+    float metresPerSecond = 0.0f;
     if (unit[0] == 'M')
-        s.windSpeed = speed;
+        metresPerSecond = speed;
     else if (unit[0] == 'N')
-        s.windSpeed = static_cast<float>(speed * 0.5144);
+        metresPerSecond = static_cast<float>(speed * 0.5144);
     else if (unit[0] == 'K')
-        s.windSpeed = static_cast<float>(speed * 0.2778);
+        metresPerSecond = static_cast<float>(speed * 0.2778);
+    else {
+        NoteRefused(kRefusedField);
+        return 0;
+    }
+    OwnShipSensorState& s = OwnShipState;
+    s.windAngle = angle;
+    s.windSpeed = metresPerSecond;
     ConvertWind(reference[0] != 'T');
     MarkSensorData(kAgeWind, 30);
     return 0;

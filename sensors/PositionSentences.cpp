@@ -36,43 +36,15 @@ struct FixTime {
 };
 FixTime currentFix;
 
-// Field n of the raw sentence; empty when the sentence has fewer fields.
-std::string_view RawField(const char* raw, int n)
-{
-    int from = 0;
-    int to = 0;
-    if (!RawFieldRange(raw, n, from, to))
-        return {};
-    return {raw + from, static_cast<std::size_t>(to - from)};
-}
-
-bool AllDigits(std::string_view f)
-{
-    for (const char ch : f)
-        if (ch < '0' || ch > '9')
-            return false;
-    return true;
-}
-
 // Up to nine digits, no sign.
 bool ReadCount(std::string_view f, long& value)
 {
-    if (f.empty() || f.size() > 9 || !AllDigits(f))
+    if (f.empty() || f.size() > 9 || !AllFieldDigits(f))
         return false;
     value = 0;
     for (const char ch : f)
         value = value * 10 + (ch - '0');
     return true;
-}
-
-// `whole` digits, then optionally a point and more digits.
-bool DigitsWithDecimals(std::string_view f, std::size_t whole)
-{
-    const std::size_t point = f.find('.');
-    const std::size_t wholeEnd = point == std::string_view::npos ? f.size() : point;
-    if (wholeEnd != whole || !AllDigits(f.substr(0, whole)))
-        return false;
-    return point == std::string_view::npos || AllDigits(f.substr(point + 1));
 }
 
 // "hhmmss" with optional decimals. An impossible time is refused, never clamped (it could reach the
@@ -117,26 +89,14 @@ struct ScannedPosition {
     bool wellFormed = false; // both fields in the form ddmm.mmm and dddmm.mmm
 };
 
-// "ddmm.mmm" (width 2) or "dddmm.mmm" (width 3): the minutes' whole part is the two digits before the
-// point, so a field with a digit too few or too many, or a sign, is no position.
-bool ReadSentenceDegreesMinutes(std::string_view f, std::size_t width, long& degrees, float& minutes)
-{
-    if (!DigitsWithDecimals(f, width + 2))
-        return false;
-    degrees = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        degrees = degrees * 10 + (f[i] - '0');
-    return std::from_chars(f.data() + width, f.data() + f.size(), minutes).ec == std::errc();
-}
-
 // The four position fields from field `first` on: latitude, N/S, longitude, E/W, each by its commas.
 ScannedPosition ReadPosition(const char* raw, int first)
 {
     ScannedPosition p;
-    p.ns[0] = OneLetter(RawField(raw, first + 1));
-    p.ew[0] = OneLetter(RawField(raw, first + 3));
-    p.wellFormed = ReadSentenceDegreesMinutes(RawField(raw, first), 2, p.latDegrees, p.latMinutes) &&
-                   ReadSentenceDegreesMinutes(RawField(raw, first + 2), 3, p.lonDegrees, p.lonMinutes);
+    p.ns[0] = OneLetter(RawFieldText(raw, first + 1));
+    p.ew[0] = OneLetter(RawFieldText(raw, first + 3));
+    p.wellFormed = ReadDegreesMinutesField(RawFieldText(raw, first), 2, p.latDegrees, p.latMinutes) &&
+                   ReadDegreesMinutesField(RawFieldText(raw, first + 2), 3, p.lonDegrees, p.lonMinutes);
     return p;
 }
 
@@ -182,12 +142,16 @@ Fed PositionRecordsFedBy(const SentenceContext& c, int id)
     return fed;
 }
 
-// StoreScanned, then a position whose minutes are both zero is refused.
-bool StoreScannedFix(const ScannedPosition& p)
+// StoreScanned, then a position on whole degrees is refused: GGA and GNS refuse one whose minutes are
+// both 0, GLL and RMC one in which either is 0.
+enum class WholeDegrees { Both, Either };
+bool StoreScannedFix(const ScannedPosition& p, WholeDegrees refused)
 {
     if (!StoreScanned(p))
         return false;
-    if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
+    const bool latWhole = p.latMinutes == 0.0f;
+    const bool lonWhole = p.lonMinutes == 0.0f;
+    if (refused == WholeDegrees::Both ? (latWhole && lonWhole) : (latWhole || lonWhole)) {
         NoteRefused(kRefusedPosition);
         return false;
     }
@@ -250,7 +214,7 @@ int QualityFromMode(char mode)
 bool ReadSatellitesHdop(const char* raw, int satellitesField, FixDetails& d)
 {
     d.withSatellites = true;
-    const std::string_view satellites = RawField(raw, satellitesField);
+    const std::string_view satellites = RawFieldText(raw, satellitesField);
     long count = 0;
     if (!satellites.empty() && (!ReadCount(satellites, count) || count > 99))
         return false;
@@ -449,7 +413,7 @@ int StoreFix(const Fed& fed, const SentenceContext& c, int id, const FixDetails&
 // The fix's time field; false (refused) when it holds an impossible time.
 bool TakeFixTime(const char* raw, int field)
 {
-    if (!ReadFixTime(RawField(raw, field), currentFix)) {
+    if (!ReadFixTime(RawFieldText(raw, field), currentFix)) {
         NoteRefused(kRefusedField);
         return false;
     }
@@ -461,10 +425,10 @@ int HandleGga(const SentenceContext& c)
     const Fed fed = PositionRecordsFedBy(c, kIdGga);
     if (!fed.any())
         return 0;
-    if (!StoreScannedFix(ReadPosition(c.raw, 2)) || !TakeFixTime(c.raw, 1))
+    if (!StoreScannedFix(ReadPosition(c.raw, 2), WholeDegrees::Both) || !TakeFixTime(c.raw, 1))
         return 0;
     long quality = 0;
-    if (!ReadCount(RawField(c.raw, 6), quality) || quality < 1 || quality > 5) {
+    if (!ReadCount(RawFieldText(c.raw, 6), quality) || quality < 1 || quality > 5) {
         NoteRefused(kRefusedStatus);
         return 0;
     }
@@ -483,10 +447,10 @@ int HandleGns(const SentenceContext& c)
     const Fed fed = PositionRecordsFedBy(c, kIdGns);
     if (!fed.any())
         return 0;
-    if (!StoreScannedFix(ReadPosition(c.raw, 2)) || !TakeFixTime(c.raw, 1))
+    if (!StoreScannedFix(ReadPosition(c.raw, 2), WholeDegrees::Both) || !TakeFixTime(c.raw, 1))
         return 0;
     // One mode letter per satellite system: the fix is that of the first system that has one ('N' has none).
-    const std::string_view mode = RawField(c.raw, 6);
+    const std::string_view mode = RawFieldText(c.raw, 6);
     std::size_t letter = 0;
     while (letter < mode.size() && mode[letter] == 'N')
         ++letter;
@@ -496,7 +460,7 @@ int HandleGns(const SentenceContext& c)
         NoteRefused(kRefusedField);
         return 0;
     }
-    const char s = OneLetter(RawField(c.raw, 13));
+    const char s = OneLetter(RawFieldText(c.raw, 13));
     d.status = (s == 'S' || s == 'C' || s == 'U' || s == 'V') ? s : ' ';
     const int r = StoreFix(fed, c, kIdGns, d);
     return r > 0 ? kResultPositionFix : 0;
@@ -507,9 +471,9 @@ int HandleGll(const SentenceContext& c)
     const Fed fed = PositionRecordsFedBy(c, kIdGll);
     if (!fed.any())
         return 0;
-    if (!StoreScanned(ReadPosition(c.raw, 1)))
+    if (!StoreScannedFix(ReadPosition(c.raw, 1), WholeDegrees::Either))
         return 0;
-    const std::string_view modeField = RawField(c.raw, 7);
+    const std::string_view modeField = RawFieldText(c.raw, 7);
     const char mode = modeField.empty() ? 'A' : OneLetter(modeField); // a missing mode counts as 'A'
     if (mode != 'A' && mode != 'D') {
         NoteRefused(kRefusedStatus);
@@ -517,7 +481,7 @@ int HandleGll(const SentenceContext& c)
     }
     if (!TakeFixTime(c.raw, 5))
         return 0;
-    const int quality = OneLetter(RawField(c.raw, 6)) == 'A' ? (mode == 'D' ? 2 : 1) : 0;
+    const int quality = OneLetter(RawFieldText(c.raw, 6)) == 'A' ? (mode == 'D' ? 2 : 1) : 0;
     const int r = StoreFix(fed, c, kIdGll, {quality, false, 0, 0.0f, ' '});
     return r > 0 ? kResultPositionFix : 0;
 }
@@ -527,7 +491,7 @@ bool ReadRmcDate(std::string_view f, int& day, int& month, int& year)
 {
     if (f.empty())
         return true;
-    if (f.size() != 6 || !AllDigits(f))
+    if (f.size() != 6 || !AllFieldDigits(f))
         return false;
     day = (f[0] - '0') * 10 + (f[1] - '0');
     month = (f[2] - '0') * 10 + (f[3] - '0');
@@ -547,7 +511,7 @@ int HandleRmc(const SentenceContext& c)
     if (!fed.any() && !course0 && !course1 && !course1Recognised)
         return 0;
 
-    if (OneLetter(RawField(c.raw, 2)) == 'V') {
+    if (OneLetter(RawFieldText(c.raw, 2)) == 'V') {
         NoteRefused(kRefusedStatus);
         return 0;
     }
@@ -555,18 +519,18 @@ int HandleRmc(const SentenceContext& c)
     float sog = 0.0f;
     if (!CheckCourseSpeed(c, 8, 7, cog, sog))
         return 0;
-    if (!StoreScanned(ReadPosition(c.raw, 3)) || !TakeFixTime(c.raw, 1))
+    if (!StoreScannedFix(ReadPosition(c.raw, 3), WholeDegrees::Either) || !TakeFixTime(c.raw, 1))
         return 0;
     int day = 0;
     int month = 0;
     int year = -1;
-    if (!ReadRmcDate(RawField(c.raw, 9), day, month, year)) {
+    if (!ReadRmcDate(RawFieldText(c.raw, 9), day, month, year)) {
         NoteRefused(kRefusedField);
         return 0;
     }
-    const std::string_view modeField = RawField(c.raw, 12);
+    const std::string_view modeField = RawFieldText(c.raw, 12);
     const int quality = QualityFromMode(modeField.empty() ? 'A' : OneLetter(modeField)); // missing: 'A'
-    const char navLetter = OneLetter(RawField(c.raw, 13));
+    const char navLetter = OneLetter(RawFieldText(c.raw, 13));
     const char navStatus = navLetter != '\0' ? navLetter : ' '; // default ' '
 
     int flags = 0;
@@ -603,7 +567,7 @@ int HandleZda(const SentenceContext& c)
     if (!fromSensor1 && !fromSensor2)
         return 0;
     FixTime t;
-    if (!ZdaFieldsSound(c.raw) || !ReadFixTime(RawField(c.raw, 1), t)) {
+    if (!ZdaFieldsSound(c.raw) || !ReadFixTime(RawFieldText(c.raw, 1), t)) {
         NoteRefused(kRefusedField);
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
+#include "sensors/SensorLog.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
@@ -20,6 +21,7 @@
 #include "state/SetupParameters.h"
 
 #include <cstring>
+#include <string>
 
 void SetSentenceByteSource(int port, ISentenceByteSource* source)
 {
@@ -58,35 +60,26 @@ void ApplyInputResultFlags(int flags)
     }
 }
 
-void ReadComPort(int port)
+namespace {
+
+// Reads of kMaxReadCount bytes a port may take in one cycle: 16 KB every 100 ms is far above what a
+// 115,200-baud line brings, and still leaves the other ports and the rest of the cycle their time.
+constexpr int kReadsPerPortCycle = 16;
+constexpr std::uint32_t kLostInputErrors = kCommRxOverflow | kCommOverrun;
+
+// The driver or the UART lost received characters: counted per port, the first loss of a port logged.
+void NoteLostInput(int port, std::uint32_t errors)
 {
-    if (port < 0 || port >= kComPortCount)
+    if ((errors & kLostInputErrors) == 0)
         return;
-    ISentenceByteSource* device = DispatcherHandlers.SentenceByteSources[port];
-    if (device == nullptr)
-        return;
-    const CommStatus status = device->GetCommStatus();
-    int n = status.waiting > 1023 ? kMaxReadCount : status.waiting;
-    if (n < 0)
-        n = 0;
+    if (DispatcherHandlers.SentenceCounts.InputLost[port]++ == 0)
+        SensorLog("<ReadComPort> COM" + std::to_string(port + 1) + ": received characters were lost");
+}
 
-    // The alarm contact input carries no sentences: any byte or line error is one press of the remote
-    // silence input.
-    if (SetupParameters.port_alarm == port && SetupParameters.alarm_com_type == 0) {
-        if ((status.errors & kContactErrors) != 0 || n > 0) {
-            if (SetupParameters.remote_silence) {
-                if (DispatcherHandlers.SensorAlerts.silenceAll)
-                    DispatcherHandlers.SensorAlerts.silenceAll();
-            } else if (DispatcherHandlers.SensorAlerts.alertKey) {
-                DispatcherHandlers.SensorAlerts.alertKey(true, true, 0);
-            }
-        }
-        device->PurgeInput();
-        return;
-    }
-    if (n <= 0)
-        return;
-
+// One read of at most n bytes into the port's receive buffer, routed as its port is configured; the count
+// read.
+int ReadAndRoute(int port, ISentenceByteSource* device, int n)
+{
     SentenceAssembler& a = DispatcherHandlers.SentenceAssemblers[port];
     int count = 0;
     {
@@ -104,19 +97,63 @@ void ReadComPort(int port)
     a.receiveCount = count;
     a.receiveBuffer[count] = '\0';
     if (count == 0)
-        return;
+        return 0;
 
     if (SensorInputSettings.monitor_forward_port == port + 1) {
         if (DispatcherHandlers.InputHooks.handleMonitorReply)
             DispatcherHandlers.InputHooks.handleMonitorReply(port, true, a.receiveBuffer, count);
-        return;
+        return count;
     }
     if (SlotSourceIs(kSlotBridgeMonitor, port)) {
         if (DispatcherHandlers.InputHooks.handleMonitorReply)
             DispatcherHandlers.InputHooks.handleMonitorReply(port, false, a.receiveBuffer, count);
-        return;
+        return count;
     }
     ApplyInputResultFlags(ParseSentenceStream(port, kNoQueue));
+    return count;
+}
+
+int ReadCountOf(const CommStatus& status)
+{
+    return status.waiting > 1023 ? kMaxReadCount : (status.waiting < 0 ? 0 : status.waiting);
+}
+
+} // namespace
+
+void ReadComPort(int port)
+{
+    if (port < 0 || port >= kComPortCount)
+        return;
+    ISentenceByteSource* device = DispatcherHandlers.SentenceByteSources[port];
+    if (device == nullptr)
+        return;
+    CommStatus status = device->GetCommStatus();
+    int n = ReadCountOf(status);
+
+    // The alarm contact input carries no sentences: any byte or line error is one press of the remote
+    // silence input.
+    if (SetupParameters.port_alarm == port && SetupParameters.alarm_com_type == 0) {
+        if ((status.errors & kContactErrors) != 0 || n > 0) {
+            if (SetupParameters.remote_silence) {
+                if (DispatcherHandlers.SensorAlerts.silenceAll)
+                    DispatcherHandlers.SensorAlerts.silenceAll();
+            } else if (DispatcherHandlers.SensorAlerts.alertKey) {
+                DispatcherHandlers.SensorAlerts.alertKey(true, true, 0);
+            }
+        }
+        device->PurgeInput();
+        return;
+    }
+    // What the port holds is read in this cycle, up to the bound; what lies beyond it waits in the driver
+    // for the next cycle. Only a full read asks the port again.
+    NoteLostInput(port, status.errors);
+    for (int reads = 0; n > 0 && reads < kReadsPerPortCycle; ++reads) {
+        if (ReadAndRoute(port, device, n) < kMaxReadCount)
+            return;
+        status = device->GetCommStatus();
+        NoteLostInput(port, status.errors);
+        n = ReadCountOf(status);
+    }
 }
 
 bool ReadLanInput(int input)

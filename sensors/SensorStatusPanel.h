@@ -75,8 +75,6 @@ public:
     // Forces the next rebuild (the colour-scheme change) with the reset values.
     void ResetSeen();
 
-    // The input source on which the integrity report arrived (-1 none yet).
-    int IntegritySource = -1;
     // Position sensor 1 delivers.
     bool PositionSensor1Present = false;
     // 0x800 position missing, 0x400 position from sensor 2.

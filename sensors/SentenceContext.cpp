@@ -80,6 +80,46 @@ bool RawFieldIsNumber(const char* raw, int field)
     return RawFieldNumber(raw, field, v);
 }
 
+std::string_view RawFieldText(const char* raw, int field)
+{
+    int from = 0;
+    int to = 0;
+    if (!RawFieldRange(raw, field, from, to))
+        return {};
+    return {raw + from, static_cast<std::size_t>(to - from)};
+}
+
+bool RawFieldInteger(const char* raw, int field, long& value)
+{
+    std::string_view f = RawFieldText(raw, field);
+    const bool negative = !f.empty() && f[0] == '-';
+    if (negative)
+        f.remove_prefix(1);
+    if (f.empty() || f.size() > 9 || !AllFieldDigits(f))
+        return false;
+    long v = 0;
+    for (const char ch : f)
+        v = v * 10 + (ch - '0');
+    value = negative ? -v : v;
+    return true;
+}
+
+bool RawFieldPosition(const char* raw, int first, FieldsPosition& p)
+{
+    p = FieldsPosition{};
+    const std::string_view ns = RawFieldText(raw, first + 1);
+    const std::string_view ew = RawFieldText(raw, first + 3);
+    if (ns.size() != 1 || (ns[0] != 'N' && ns[0] != 'S') || ew.size() != 1 || (ew[0] != 'E' && ew[0] != 'W'))
+        return false;
+    if (!ReadDegreesMinutesField(RawFieldText(raw, first), 2, p.latDegrees, p.latMinutes) ||
+        !ReadDegreesMinutesField(RawFieldText(raw, first + 2), 3, p.lonDegrees, p.lonMinutes) ||
+        !(p.latMinutes < 60.0f) || !(p.lonMinutes < 60.0f))
+        return false;
+    p.ns = ns[0];
+    p.ew = ew[0];
+    return true;
+}
+
 bool TrackControlLinkActive()
 {
     return SetupParameters.tc_ap_type != 3;

@@ -1,6 +1,12 @@
 // What a sentence handler gets from the dispatcher, and the helpers every handler uses.
 #pragma once
 
+#include "sensors/FieldDigits.h"
+#include "sensors/SentenceSource.h"
+
+#include <cstddef>
+#include <string_view>
+
 // Result flags of the dispatcher, OR-ed over all sentences of one call.
 enum SentenceResultFlags : int {
     kResultPositionFix = 1,   // a fix of the selected position sensor
@@ -33,6 +39,23 @@ bool RawFieldRange(const char* raw, int field, int& from, int& to);
 // point, nothing else (a blank, an exponent or "0x" make it no number). Stores the value when it does.
 bool RawFieldNumber(const char* raw, int field, double& value);
 bool RawFieldIsNumber(const char* raw, int field);
+// The text of field n of a raw sentence; empty when the sentence has fewer fields.
+std::string_view RawFieldText(const char* raw, int field);
+// Field n of a raw sentence reads as a whole number: an optional '-' and one to nine digits.
+bool RawFieldInteger(const char* raw, int field, long& value);
+
+// A position of four fields: latitude, N/S, longitude, E/W.
+struct FieldsPosition {
+    long latDegrees = 0;
+    float latMinutes = 0.0f;
+    char ns = '\0';
+    long lonDegrees = 0;
+    float lonMinutes = 0.0f;
+    char ew = '\0';
+};
+// The four position fields from field `first` on, each by its commas: false when any of them does not read
+// as its kind (latitude ddmm.mmm, longitude dddmm.mmm, minutes below 60, the letters N/S and E/W).
+bool RawFieldPosition(const char* raw, int first, FieldsPosition& p);
 
 // The track-control link to the autopilot is active unless the autopilot type is 3.
 bool TrackControlLinkActive();
@@ -64,6 +87,9 @@ struct SentenceCountState {
     unsigned long SentenceRefusals[kRefusalKinds] = {};
     // Complete sentences that reached the sentence stage with a known code.
     unsigned long SentencesDispatched = 0;
+    // Per serial port (COM1..COM12), the status reads that reported received characters lost by the
+    // driver or the UART (a receive overflow or overrun).
+    unsigned long InputLost[kComPortCount] = {};
 };
 
 void NoteRefused(SentenceRefusal reason);

@@ -7,6 +7,9 @@ struct NavigationStatusRecord {
     char letters[13] = {'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N'};
     int integrityCountdown = -1;
     int heartbeatCountdown = -1;
+    // The input source on which the last accepted NSR arrived (-1 none yet): the sensors configured on it
+    // are the ones its letters speak of.
+    int IntegritySource = -1;
 };
 
 // The sentences run from the start character to the last field, without the checksum. An invalid

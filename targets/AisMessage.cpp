@@ -120,7 +120,8 @@ int DecodePositionReport(Decoding& in)
         own.navStatus = m.navStatus;
         own.lonRaw = m.lonRaw;
         own.latRaw = m.latRaw;
-        own.aisPos = m.pos;
+        // A position not available is none: the record's last position is another vessel's.
+        own.aisPos = valid ? m.pos : GeoPoint{};
         own.cog = m.cog;
         own.sog = m.sog;
         own.heading = m.heading;

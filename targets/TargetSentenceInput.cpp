@@ -4,11 +4,13 @@
 
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
+#include "sensors/MainOutput.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
+#include "sensors/SentenceContext.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/TargetSentenceHandlers.h"
 #include "state/MainWindowState.h"
@@ -19,6 +21,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,20 +98,20 @@ int HandleAlr(const SentenceContext& c)
     MarkSensorData(kAgeAis, 180);
     if (!IsComSource(c.source))
         return 0;
-    int hour = 0, minute = 0, number = 0;
-    float second = 0.0f;
-    char condition[2] = {};
-    char acknowledged[2] = {};
-    char text[kFieldSize] = {};
-    ScanFields(c.line, "%*6s%2d%2d%f %d %1s%1s%160s", &hour, &minute, &second, &number, condition,
-               acknowledged, text);
-    if (condition[0] != 'A' || acknowledged[0] != 'V' || aisDecoder.AisAlarm.shown)
+    // Time, alert number, condition, acknowledge state and text, each by its commas: an empty time field
+    // shifts nothing, and the text keeps its blanks.
+    long number = 0;
+    const std::string_view condition = RawFieldText(c.raw, 3);
+    const std::string_view acknowledged = RawFieldText(c.raw, 4);
+    if (!RawFieldInteger(c.raw, 2, number) || condition != "A" || acknowledged != "V" ||
+        aisDecoder.AisAlarm.shown)
         return 0;
     if (DispatcherHandlers.InputHooks.beep)
         DispatcherHandlers.InputHooks.beep(880, 50);
-    const std::size_t length = std::strlen(text);
-    text[length > 3 ? length - 3 : 0] = '\0';
-    ShowAisAlarm(number, text);
+    const std::string_view sent = RawFieldText(c.raw, 5);
+    char text[kFieldSize] = {};
+    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sent.size()), sent.data());
+    ShowAisAlarm(static_cast<int>(number), text);
     return 0;
 }
 
@@ -225,7 +231,31 @@ int HandleVdmVdo(const SentenceContext& c)
     return flags;
 }
 
+// The targets the AIS query reply chooses from: the slots in use, with their bearing, identifier, call sign,
+// name and first value (the distance); the table keeps no type text.
+std::vector<AisQueryCandidate> AisQueryCandidates()
+{
+    auto text = [](const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); };
+    std::vector<AisQueryCandidate> list;
+    for (int i = 0; i < kTargetSlots; ++i) {
+        const Arpa_typ& t = TargetTable[i];
+        if (t.id == -1)
+            continue;
+        list.push_back({t.bearing, static_cast<long>(t.id),
+                        text(t.staticData.callSign, sizeof t.staticData.callSign),
+                        text(t.label, sizeof t.label), std::string(), t.distance});
+    }
+    return list;
+}
+
 } // namespace
+
+void ConnectAisQueryTargets()
+{
+    MainOutputLinks links = GetMainOutputLinks();
+    links.aisTargets = AisQueryCandidates;
+    SetMainOutputLinks(std::move(links));
+}
 
 void ConnectTargetSentences()
 {

@@ -124,6 +124,14 @@ TEST_F(T450ReceiverTest, AcceptedSentencesReachTheQueueWithTheirLineEnd)
     EXPECT_TRUE(Rejected().empty());
 }
 
+TEST_F(T450ReceiverTest, ALineCountWithLeadingZerosIsAccepted)
+{
+    Feed(*r, kPort, Datagram({Line("s:HE0001,n:00001", kHdt1)}));
+    EXPECT_EQ(Drain(*r, 0), kHdt1 + "\r\n");
+    EXPECT_EQ(Counters()[kCountForwarded], 1u);
+    EXPECT_TRUE(Rejected().empty());
+}
+
 TEST_F(T450ReceiverTest, TheOwnSfiTellsDestinationsApart)
 {
     r->SetOwnSfi("EI0001");

@@ -122,6 +122,23 @@ TEST(TagBlockParserTest, ParametersAreRead)
     EXPECT_FALSE(other.tag.toOwnStation);
 }
 
+// A line count is all digits, 1 to 999, leading zeros allowed.
+TEST(TagBlockParserTest, LineCountsWithLeadingZeros)
+{
+    const struct {
+        const char* tag;
+        int lineCount; // -1: the block is refused
+    } cases[] = {{"s:HE0001,n:00001", 1},  {"s:HE0001,n:0000999", 999}, {"s:HE0001,n:0001000", -1},
+                 {"s:HE0001,n:00000", -1}, {"s:HE0001,n:", -1},         {"s:HE0001,n:0001a", -1}};
+    for (const auto& c : cases) {
+        const Parsed p = Parse(Tag(c.tag) + kRot);
+        EXPECT_EQ(p.ok, c.lineCount > 0) << c.tag;
+        if (p.ok) {
+            EXPECT_EQ(p.tag.lineCount, c.lineCount) << c.tag;
+        }
+    }
+}
+
 TEST(TagBlockParserTest, OnlyTheLastBlockOfALineCounts)
 {
     const Parsed p = Parse(Tag("s:HE0001") + Tag("n:12") + kRot);

@@ -2,6 +2,7 @@
 // objects become user objects while the object input is on; WPL and RTE sentences build the current route
 // five seconds after the last RTE.
 #include "alerts/tests/SensorInputAlerts.h"
+#include "platform/geodesy/cmgbase.h"
 #include "routes/ReceivedRoute.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteSentenceInput.h"
@@ -162,6 +163,31 @@ TEST_F(ReceivedSentencesTest, WaypointsAndTheirOrderBuildTheRoute)
     Send("GPRTE,1,1,c,0,2,1", [] { return SensorData.SensorDataAge[kAgeRoute] == 10; });
     EXPECT_EQ(ReceivedRoutes.ReceivedRouteCountdown(), 0);
     RouteMonitor.RouteMonitoringOn = false;
+}
+
+// Waypoint positions read as ddmm.mmm / dddmm.mmm with N/S and E/W: a field of another form is no
+// position, and the waypoint keeps its place.
+TEST_F(ReceivedSentencesTest, AWaypointPositionOfAnotherFormIsNone)
+{
+    const struct {
+        const char* body;
+        double lat, lon; // 0: the waypoint stays where it was
+    } cases[] = {
+        {"GPWPL,522.3215,N,00454.5778,E,2", 0, 0},
+        {"GPWPL,5299.0000,N,00454.5778,E,2", 0, 0},
+        {"GPWPL,5222.3215,N,0454.5778,E,2", 0, 0},
+        {"GPWPL,5222.3215,X,00454.5778,E,2", 0, 0},
+        {"GPWPL,5222.3215,N,00454.5778,E,2X", 0, 0},
+        {"GPWPL,5222.3215,N,00454.5778,W,2", 52 + 22.3215 / 60, -(4 + 54.5778 / 60)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        PrimaryRoute.wp[2].lat = PrimaryRoute.wp[2].lon = 0;
+        SensorData.SensorDataAge[kAgeRoute] = 0;
+        Send(c.body, [] { return SensorData.SensorDataAge[kAgeRoute] == 10; });
+        EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[2].lat), c.lat, 1e-6);
+        EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[2].lon), c.lon, 1e-6);
+    }
 }
 
 } // namespace

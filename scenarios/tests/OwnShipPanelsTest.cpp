@@ -7,10 +7,12 @@
 #include "mainwindow/OwnShipUpdate.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "sensors/LanTextInput.h"
 #include "sensors/OperatorKeypad.h"
 #include "sensors/OwnShipReadouts.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SensorStatusPanel.h"
 #include "sensors/SerialPortTable.h"
 #include "state/SetupParameters.h"
@@ -141,6 +143,27 @@ TEST_F(OwnShipPanelsTest, SentencesFillTheReadoutsInTheChosenUnits)
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("information_column.png")));
     QImage rose = Form1->pbWind->pixmap().toImage();
     EXPECT_EQ(rose.size(), QSize(164, 164));
+}
+
+// The integrity report speaks of the sensors configured on the input it came on: an NSR on the position
+// sensor's port shows its failed check on "GPS"; one that arrives on another input does not.
+TEST_F(OwnShipPanelsTest, IntegrityReportOnThePositionSensorsPort)
+{
+    StartUp();
+    ASSERT_FALSE(startupState.FatalStop);
+    Feed(ship, around);
+    SensorInputSettings.ins_port = 0; // the INS source is position sensor 1's
+    ASSERT_TRUE(pty.Write(shipsim::WithChecksum("INNSR,P,A,F,V,D,N,N,A,P,A,W,P,A")));
+    ASSERT_TRUE(TickUntil([] {
+        return Form1->txGPS->toolTip().contains(QStringLiteral("Integrity check failed"));
+    })) << Form1->txGPS->toolTip().toStdString();
+    EXPECT_TRUE(Form1->txGPS->autoFillBackground()) << "in warning colours";
+
+    SensorInputSettings.ins_port = 13; // LAN input 1
+    LanTextInput[0].text += shipsim::WithChecksum("INNSR,D,A,D,V,D,N,N,A,P,A,W,P,A");
+    ASSERT_TRUE(TickUntil([] { return Form1->txGPS->toolTip() == QStringLiteral("No integrity info"); }))
+        << Form1->txGPS->toolTip().toStdString();
+    SensorInputSettings.ins_port = 0;
 }
 
 TEST_F(OwnShipPanelsTest, PositionOffsetMovesTheShownPosition)

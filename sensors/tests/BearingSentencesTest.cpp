@@ -102,6 +102,7 @@ TEST(BearingSentencesTest, FinderBearingsOfTheThreeSentences)
         int code;
         const char* line;
         std::optional<float> bearing;
+        const char* raw = ""; // $POBLN reads its bearings by their commas
     } cases[] = {
         {26, "$DFBRG 0 0 0 45 T", 45.0f},
         {26, "$DFBRG 0 0 0 45 R", 35.0f}, // relative at heading 350
@@ -111,13 +112,13 @@ TEST(BearingSentencesTest, FinderBearingsOfTheThreeSentences)
         {87, "$PRHO 0 OTHER 1 2 X 0 0 0 20", std::nullopt},
         {87, "$PRHO 0 DFSTD 1 2 X 0 0 0 0", std::nullopt},
         {87, "$PRHO 0 DFSTD 1 2 X 0 0 0 360", std::nullopt},
-        {93, "$POBLN E A 0 X 120 X 0", 120.0f},
-        {93, "$POBLN E A 0 X 0 X 20", 10.0f},
-        {93, "$POBLN E B 0 X 120 X 0", std::nullopt},
-        {93, "$POBLN E A 0 X nan X 0", std::nullopt},
+        {93, "$POBLN E A 0 X 120 X 0", 120.0f, "$POBLN,E,A,0,X,120,X,0"},
+        {93, "$POBLN E A 0 X 0 X 20", 10.0f, "$POBLN,E,A,0,X,0,X,20"},
+        {93, "$POBLN E B 0 X 120 X 0", std::nullopt, "$POBLN,E,B,0,X,120,X,0"},
+        {93, "$POBLN E A 0 X nan X 0", std::nullopt, "$POBLN,E,A,0,X,nan,X,0"},
     };
     for (const Case& c : cases) {
-        const std::optional<float> b = ParseFinderBearing(c.code, c.line, kHeading);
+        const std::optional<float> b = ParseFinderBearing(c.code, c.line, c.raw, kHeading);
         ASSERT_EQ(b.has_value(), c.bearing.has_value()) << c.line;
         if (b) {
             EXPECT_NEAR(*b, *c.bearing, 1e-3) << c.line;
@@ -133,6 +134,7 @@ TEST(BearingSentencesTest, APoblnBearingHasTheChartRecomposed)
     SentenceContext c;
     c.code = 93;
     c.line = "$POBLN E A 0 X 120 X 0";
+    c.raw = "$POBLN,E,A,0,X,120,X,0";
     HandleFinderBearingSentence(c);
     EXPECT_EQ(recomposed, 1);
     EXPECT_EQ(OwnShipState.finderBearingAge, 10);

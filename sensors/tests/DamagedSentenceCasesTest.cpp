@@ -1,6 +1,7 @@
 // Received sentences whose damage or empty fields must not become stored values: control characters inside
 // a sentence (a NUL leaves the checksum as it is), a line cut short without its checksum, ZDA without its
-// time, empty speed and wind fields, noise with backslashes in front of a sentence. Each case goes through
+// time, empty speed and wind fields, noise with backslashes in front of a sentence, refused winds, depth
+// offsets and direction-finder bearings. Each case goes through
 // the sentence input's entry as a port delivers it; one goes through a serial port on a pseudo-terminal.
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/tests/SensorTestSupport.h"
@@ -288,6 +289,66 @@ TEST(DamagedSentenceCasesTest, FieldsAreReadByTheirCommasAndMustBePlausible)
              EXPECT_EQ(r.satellites, 12);
              EXPECT_NEAR(r.latitude, deg2nrm(52 + 22.3215 / 60.0), 2); // minutes as float
              EXPECT_NEAR(r.longitude, deg2nrm(4 + 54.5778 / 60.0), 2);
+         }},
+    };
+    // clang-format on
+    RunCases(cases);
+}
+
+void WindAt297()
+{
+    Wind();
+    OwnShipState.windAngle = 297.6f;
+    OwnShipState.windSpeed = 2.88f;
+}
+
+void FinderBearing()
+{
+    OwnShipState.headingCopy = 250.0f;
+    OwnShipState.finderBearing = 45;
+    OwnShipState.finderBearingAge = 0;
+}
+
+// Fields that do not read as their kind are not available, never a value: a refused wind keeps the stored
+// wind, a depth offset that puts the keel under the bottom is no depth, a bearing that is no bearing
+// leaves the direction finder's last one.
+TEST(DamagedSentenceCasesTest, AFieldThatIsNotOfItsKindIsNotAvailable)
+{
+    const OwnShipSensorState& s = OwnShipState;
+    auto windKept = [&](const InputState&) {
+        EXPECT_FLOAT_EQ(s.windAngle, 297.6f);
+        EXPECT_FLOAT_EQ(s.windSpeed, 2.88f);
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 0);
+    };
+    auto noFinderBearing = [&](const InputState&) {
+        EXPECT_EQ(s.finderBearing, 45);
+        EXPECT_EQ(s.finderBearingAge, -1);
+    };
+    // clang-format off
+    const DamageCase cases[] = {
+        {"a wind the sensor calls void", WindAt297, {Sentence("WIMWV,123.4,R,5.6,N,V")}, windKept, kRefusedStatus},
+        {"a wind angle of 400", WindAt297, {Sentence("WIMWV,400,R,5.6,N,A")}, windKept, kRefusedStatus},
+        {"a wind speed of an unknown unit", WindAt297, {Sentence("WIMWV,297.6,R,20.0,X,A")}, windKept,
+         kRefusedField},
+        {"a sound wind is taken", WindAt297, {Sentence("WIMWV,123.4,R,10.0,M,A")},
+         [&](const InputState&) {
+             EXPECT_FLOAT_EQ(s.windAngle, 123.4f);
+             EXPECT_FLOAT_EQ(s.windSpeed, 10.0f);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 30);
+         }},
+        {"a depth offset of -1000000 m", DepthFromDpt, {Sentence("INDPT,12.2,-1000000.0")},
+         [&](const InputState&) { EXPECT_FLOAT_EQ(s.depth, 5.0f); }, kRefusedField},
+        {"a depth offset to the keel is taken", DepthFromDpt, {Sentence("INDPT,12.2,-0.5")},
+         [&](const InputState&) { EXPECT_NEAR(s.depth, 11.7f + SetupParameters.draught / 10.0f, 1e-4); }},
+        {"a direction-finder sentence without bearings", FinderBearing, {Sentence("POBLN,E,A,,X")},
+         noFinderBearing},
+        {"a true bearing in exponent form", FinderBearing, {Sentence("POBLN,E,A,0,X,1e3,X,0")}, noFinderBearing},
+        {"a true bearing of -30", FinderBearing, {Sentence("POBLN,E,A,0,X,-30,X,0")}, noFinderBearing},
+        {"a relative bearing of -30", FinderBearing, {Sentence("POBLN,E,A,0,X,0,X,-30")}, noFinderBearing},
+        {"a sound relative bearing", FinderBearing, {Sentence("POBLN,E,A,0,X,,X,20")},
+         [&](const InputState&) {
+             EXPECT_EQ(s.finderBearing, 270);
+             EXPECT_EQ(s.finderBearingAge, 10);
          }},
     };
     // clang-format on

@@ -122,7 +122,8 @@ TEST(PositionSentencesTest, GnsGllRmc)
         {"GLL without mode", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,A", true, lat, lon, 1},
         {"GLL status V", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,V,A", false, 0, 0, 0, kRefusedStatus},
         {"GLL mode N", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,A,N", false, 0, 0, 0, kRefusedStatus},
-        {"GLL whole minutes", kIdGll, "GPGLL,6000.000,N,01131.000,E,123519,A,A", true, 60.0, lon, 1},
+        {"GLL whole minutes", kIdGll, "GPGLL,6000.000,N,01131.000,E,123519,A,A", false, 0, 0, 0,
+         kRefusedPosition},
         {"GLL minutes 60", kIdGll, "GPGLL,4760.000,N,01131.000,E,123519,A,A", false, 0, 0, 0,
          kRefusedPosition},
         {"RMC valid", kIdRmc, "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,S", true,
@@ -136,7 +137,7 @@ TEST(PositionSentencesTest, GnsGllRmc)
         {"RMC course 361", kIdRmc, "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,361.0,230394,003.1,W,A,S",
          false, 0, 0, 0, kRefusedField},
         {"RMC whole minutes", kIdRmc, "GPRMC,123519,A,4807.038,N,01100.000,E,022.4,084.4,230394,003.1,W,A,S",
-         true, lat, 11.0, 1},
+         false, 0, 0, 0, kRefusedPosition},
         {"RMC minutes 60.5", kIdRmc, "GPRMC,123519,A,4807.038,N,01160.500,E,022.4,084.4,230394,003.1,W,A,S",
          false, 0, 0, 0, kRefusedPosition},
     };

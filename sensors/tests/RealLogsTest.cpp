@@ -162,6 +162,8 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
             if (mode != "A" && mode != "D")
                 return;
             quality = Field(f, 6) == "A" ? (mode == "D" ? 2 : 1) : 0;
+            if (p && (p->latMin == 0 || p->lonMin == 0)) // a whole degree on either axis is no fix
+                return;
         } else { // RMC
             if (Field(f, 2) == "V")
                 return;
@@ -173,6 +175,8 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
             if ((!noSpeed && (sog < 0 || sog > 360)) || (!noCourse && (cog < 0 || cog > 360)))
                 return;
             p = Position(Field(f, 3), Field(f, 4), Field(f, 5), Field(f, 6));
+            if (p && (p->latMin == 0 || p->lonMin == 0)) // as GLL, course and speed included
+                return;
             const std::string mode = f.size() > 12 && !f[12].empty() ? f[12] : "A";
             quality = ModeQuality(mode[0]);
             if (p && quality > 0) {

@@ -13,6 +13,7 @@
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
+#include "sensors/SensorLog.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace sensortest;
 
@@ -41,7 +43,9 @@ protected:
     InputState state;
 };
 
-TEST_F(SensorInputTest, SerialPortReadsAtMost1024BytesPerCycle)
+// A cycle reads what the port holds, 1024 bytes a read, up to 16 reads; the rest waits for the next cycle.
+// Characters the driver lost are counted for the port and logged once.
+TEST_F(SensorInputTest, SerialPortReadsWhatItHoldsUpToItsBound)
 {
     BytePort port;
     SetSentenceByteSource(0, &port);
@@ -51,12 +55,26 @@ TEST_F(SensorInputTest, SerialPortReadsAtMost1024BytesPerCycle)
     text += Sentence("HEHDT,20.0,T");
     port.pending = text;
     ReadSentenceInputs();
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 10.0f);
-    EXPECT_EQ(port.pending.size(), text.size() - 1024);
-    ReadSentenceInputs();
     EXPECT_FLOAT_EQ(OwnShipState.heading, 20.0f);
+    EXPECT_TRUE(port.pending.empty());
+    EXPECT_EQ(port.reads, 2);
     ReadSentenceInputs(); // nothing waiting: nothing read
     EXPECT_EQ(port.reads, 2);
+
+    port.pending = std::string(20 * 1024, 'x');
+    ReadSentenceInputs();
+    EXPECT_EQ(port.reads, 2 + 16);
+    EXPECT_EQ(port.pending.size(), 4u * 1024);
+
+    ClearSensorLogHistory();
+    for (int i = 0; i < 2; ++i) {
+        port.errors = kCommRxOverflow;
+        ReadSentenceInputs();
+    }
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.InputLost[0], 2u);
+    EXPECT_EQ(SensorLogHistory(),
+              std::vector<std::string>{"<ReadComPort> COM1: received characters were lost"});
+    SetSentenceByteSource(0, nullptr);
 }
 
 TEST_F(SensorInputTest, MonitorPortsGoToTheMonitorHandling)

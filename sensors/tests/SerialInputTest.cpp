@@ -11,6 +11,7 @@
 #include "state/SetupParameters.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace {
@@ -34,7 +35,8 @@ TEST_F(SerialInputTest, PortsOpenForInputAreReadByTheInputCycle)
               nullptr); // every opened port is read, as its open flag says
 
     ASSERT_TRUE(com4.Write(sensortest::Sentence("HEHDT,123.4,T")));
-    EXPECT_TRUE(sensortest::CycleInputsUntil([] { return OwnShipState.heading == 123.4f; })) << OwnShipState.heading;
+    EXPECT_TRUE(sensortest::CycleInputsUntil([] { return OwnShipState.heading == 123.4f; }))
+        << OwnShipState.heading;
 
     CloseComPorts();
     for (ISentenceByteSource* source : DispatcherHandlers.SentenceByteSources)
@@ -48,6 +50,28 @@ TEST_F(SerialInputTest, DigitalBnwasPortIsNotRead)
     OpenConfiguredComPorts({}, {});
     EXPECT_TRUE(ComPortHasHandle(5));
     EXPECT_EQ(DispatcherHandlers.SentenceByteSources[5], nullptr);
+}
+
+// A burst of well over one read's 1024 bytes on a pseudo-terminal is read whole in one cycle.
+TEST_F(SerialInputTest, ABurstAboveOneReadIsReadInOneCycle)
+{
+    SetupParameters.port_active[3] = 1; // COM4 read
+    PseudoTerminal& com4 = Attach(4);
+    OpenConfiguredComPorts({}, {});
+    std::string burst;
+    int sentences = 0;
+    while (burst.size() < 3000) {
+        burst += sensortest::Sentence("YXMTW,9.5,C");
+        ++sentences;
+    }
+    ASSERT_TRUE(com4.Write(burst));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ComPortStatus(3).bytesWaiting >= burst.size(); }));
+    const unsigned long before = DispatcherHandlers.SentenceCounts.SentencesDispatched;
+    ReadSentenceInputs();
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentencesDispatched - before,
+              static_cast<unsigned long>(sentences));
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.InputLost[3], 0u);
+    CloseComPorts();
 }
 
 } // namespace

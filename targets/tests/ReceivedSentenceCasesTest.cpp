@@ -1,6 +1,7 @@
 // Received sentences that real equipment sends and that went wrong: framing of cut and LF-ended
-// sentences, tag blocks, empty courses, whole-degree and out-of-range minutes, per-system GNS modes, and
-// AIS messages (parts interleaved by channel and source, message 24 part numbers, fill bits, '@' in texts).
+// sentences, tag blocks, empty courses, whole-degree and out-of-range minutes (GLL and RMC refuse a fix on
+// a whole degree), per-system GNS modes, and AIS messages (parts interleaved by channel and source, message
+// 24 part numbers, fill bits, '@' in texts).
 // Each case goes through the serial input as a port delivers it.
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/DispatcherHandlers.h"
@@ -8,7 +9,11 @@
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
+#include "targets/ExternalObjectSentences.h"
+#include "targets/TargetSlotIndex.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 #include "targets/tests/TargetInputState.h"
@@ -17,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -109,11 +115,12 @@ TEST(ReceivedSentenceCasesTest, OwnShipSentences)
          0, 0, 0, kCourseNotAvailable},
         {"a VTG course is taken", -1, kIdVtg, {Sentence("GPVTG,251.34,T,,M,0.020,N,0.038,K,A")}, false, 0, 0,
          0, 251.34f},
-        {"RMC on a whole degree of longitude", kIdRmc, kIdCogRmc,
-         {Sentence("GPRMC,213950.00,A,5250.53669,N,00500.00000,E,0.020,251.34,070420,,,A")}, true, kLat, 5.0,
-         1, 251.34f},
-        {"GLL on a whole degree of latitude", kIdGll, -1,
-         {Sentence("GPGLL,5200.00000,N,00542.34920,E,213950.00,A,A")}, true, 52.0, kLon, 1},
+        {"RMC on a whole degree of longitude is no fix", kIdRmc, kIdCogRmc,
+         {Sentence("GPRMC,213950.00,A,5250.53669,N,00500.00000,E,0.020,251.34,070420,,,A")}, false, 0, 0, 0,
+         0.0f, {{kRefusedPosition, 1}}},
+        {"GLL on a whole degree of latitude is no fix", kIdGll, -1,
+         {Sentence("GPGLL,5200.00000,N,00542.34920,E,213950.00,A,A")}, false, 0, 0, 0, kNoCheck,
+         {{kRefusedPosition, 1}}},
         {"RMC with 60 minutes of latitude", kIdRmc, kIdCogRmc,
          {Sentence("GPRMC,213950.00,A,5260.00000,N,00542.34920,E,0.020,251.34,070420,,,A")}, false, 0, 0, 0,
          0.0f, {{kRefusedPosition, 1}}},
@@ -463,6 +470,93 @@ TEST(ReceivedSentenceCasesTest, StaticDataAndNamesReachTheTargetTable)
         ResetTargetTable();
         TargetTable.TargetClock = TargetClockRecord{};
     }
+}
+
+// ---- Fields that do not read as their kind ----
+
+// Positions that are no ddmm.mmm / dddmm.mmm, empty or exponent degrees, a VDO without its position and an
+// AIS alarm with an empty time: what a field does not hold is not available, never a value.
+const GeoPoint kOtherVessel{deg2nrm(5.1), deg2nrm(53.3)};
+
+struct FieldCase {
+    const char* name;
+    std::vector<std::string> reads;
+    std::function<void()> check;
+};
+
+void ExternalObjectsAt53N()
+{
+    TargetTable.ExternalObjects = ExternalObjectRecord{};
+    TargetTable.TargetClock.ownPositionValid = true;
+    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(53.0)};
+    mainWindowState.LivePositionReceived = true;
+    SetupParameters.mmsi = 244730440; // the VDO below
+    ConfigureSlot(kSlotAis, 1, 0);
+    SensorInputSettings.ais_alarm_watch = true;
+}
+
+TEST(ReceivedSentenceCasesTest, FieldsThatAreNotOfTheirKindAreNotAvailable)
+{
+    const ExternalObjectRecord& x = TargetTable.ExternalObjects;
+    auto noPointSR = [&] { EXPECT_EQ(x.points[kExternalPointSR], GeoPoint{}); };
+    auto noTarget12 = [] { EXPECT_EQ(IndexedSlotOfId(9012), -1); };
+    // clang-format off
+    const FieldCase cases[] = {
+        {"a $DNPSR latitude with a degree digit too few", {Sentence("DNPSR,1,522.3215,N,00454.5778,E")},
+         noPointSR},
+        {"a $DNPSR longitude with a degree digit too few", {Sentence("DNPSR,1,5222.3215,N,0454.5778,E")},
+         noPointSR},
+        {"a $DNPSR with 99 minutes", {Sentence("DNPSR,1,5299.0000,N,00454.5778,E")}, noPointSR},
+        {"a sound $DNPSR", {Sentence("DNPSR,1,5222.3215,N,00454.5778,E")},
+         [&] {
+             EXPECT_NEAR(nrm2deg(x.points[kExternalPointSR].lat), 52 + 22.3215 / 60, 1e-5);
+             EXPECT_NEAR(nrm2deg(x.points[kExternalPointSR].lon), 4 + 54.5778 / 60, 1e-5);
+         }},
+        {"a $PRTNS object with an empty position", {Sentence("PRTNS,T,T,12,,,10.0,90.0,EMPTYPOS")}, noTarget12},
+        {"a $PRTNS object in exponent degrees", {Sentence("PRTNS,T,T,12,5.3e1,5.0,10.0,90.0,EXPPOS")},
+         noTarget12},
+        {"a sound $PRTNS object", {Sentence("PRTNS,T,T,12,53.1,5.2,10.0,90.0,TWO WORDS")},
+         [] {
+             const int slot = IndexedSlotOfId(9012);
+             ASSERT_GE(slot, 0);
+             EXPECT_NEAR(nrm2deg(TargetTable[slot].pos.lat), 53.1, 1e-5);
+             EXPECT_STREQ(TargetTable[slot].label, "TWO WORDS");
+         }},
+        {"a $PRTNS reference position in exponent degrees", {Sentence("PRTNS,P,5.3e1,5.4,45.0")},
+         [&] { EXPECT_EQ(x.position, GeoPoint{}); }},
+        {"a VDO without its own position after another vessel's report",
+         {Sentence("AIVDM,1,1,,A,139>K3@P000GF90NOqp7sOwp0000,0", '!'),
+          Sentence("AIVDO,1,1,,A,13aI:B0P000Hho8l4Q@7sOwp0000,0", '!')},
+         [] {
+             const Arpa_typ& own = TargetTable[kOwnAisSlot];
+             EXPECT_EQ(own.mmsi, 244730440u);
+             EXPECT_NE(own.aisPos, kOtherVessel);
+             EXPECT_EQ(own.aisPos, GeoPoint{});
+         }},
+        {"an AIS alarm with its text as sent", {Sentence("AIALR,123456.00,006,A,V,AIS: antenna VSWR exceeds limit")},
+         [] {
+             EXPECT_TRUE(aisDecoder.AisAlarm.shown);
+             EXPECT_EQ(aisDecoder.AisAlarm.alertNumber, 6);
+             EXPECT_STREQ(aisDecoder.AisAlarm.text, "AIS: antenna VSWR exceeds limit");
+         }},
+        {"an AIS alarm with an empty time field", {Sentence("AIALR,,006,A,V,AIS: antenna VSWR exceeds limit")},
+         [] {
+             EXPECT_TRUE(aisDecoder.AisAlarm.shown);
+             EXPECT_EQ(aisDecoder.AisAlarm.alertNumber, 6);
+             EXPECT_STREQ(aisDecoder.AisAlarm.text, "AIS: antenna VSWR exceeds limit");
+         }},
+    };
+    // clang-format on
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        targettest::TargetInputState state;
+        ExternalObjectsAt53N();
+        for (const std::string& read : c.reads)
+            Feed(0, read);
+        c.check();
+    }
+    TargetTable.ExternalObjects = ExternalObjectRecord{};
+    mainWindowState.LivePositionReceived = false;
 }
 
 } // namespace

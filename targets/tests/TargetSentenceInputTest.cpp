@@ -1,19 +1,24 @@
 // The target table's handlers of the sentence dispatcher: AIS messages and alarms, and radar targets.
 #include "targets/TargetSentenceInput.h"
+#include "platform/geodesy/cmgbase.h"
 #include "sensors/DispatcherHandlers.h"
+#include "sensors/MainOutput.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
+#include "sensors/tests/SerialTestSupport.h"
 #include "state/MainWindowState.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetConnector.h"
+#include "targets/TargetSlotIndex.h"
 #include "targets/TargetTable.h"
 #include "targets/tests/TargetInputState.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace sensortest;
@@ -114,7 +119,7 @@ TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
     Feed(0, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
     EXPECT_TRUE(aisDecoder.AisAlarm.shown);
     EXPECT_EQ(aisDecoder.AisAlarm.alertNumber, 6);
-    EXPECT_STREQ(aisDecoder.AisAlarm.text, "AIS:_antenna_VSWR_exceeds_li");
+    EXPECT_STREQ(aisDecoder.AisAlarm.text, "AIS: antenna VSWR exceeds limit");
     Feed(0, Sentence("AIALR,120001.00,007,A,V,AIS: other"));
     EXPECT_EQ(aisDecoder.AisAlarm.alertNumber, 6);
     EXPECT_EQ(beeps, 1);
@@ -129,6 +134,46 @@ TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
     SensorData.SensorDataAge[kAgeAis] = 0;
     Feed(12, Sentence("AIALR,120000.00,006,A,V,x"));
     EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 0);
+}
+
+// A $POLOP query from a serial port is answered on that port by the main output with the AIS target whose
+// bearing is nearest the queried one (within 5 degrees), and only once.
+class AisQueryReplyTest : public SerialPortFixture {
+protected:
+    targettest::TargetInputState state;
+};
+
+TEST_F(AisQueryReplyTest, TheTargetNearestTheQueriedBearingIsNamedOnThePortOfTheQuery)
+{
+    OpenPort(1);
+    ConnectAisQueryTargets();
+    ConfigureSlot(kSlotAis, 1, 0);
+    TargetTable.TargetClock.ownPositionValid = true;
+    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(53.24)};
+    // MMSI 211000077 at 5.1 E 53.3 N, north-east of the own ship.
+    Feed(0, Vdm(1, 1, "", "139>K3@P000GF90NOqp7sOwp0000"));
+    const int slot = IndexedSlotOfMmsi(211000077);
+    ASSERT_GE(slot, 0);
+    const Arpa_typ& t = TargetTable[slot];
+    ASSERT_GT(t.bearing, 30.0f);
+    ASSERT_LT(t.bearing, 60.0f);
+
+    char query[96];
+    std::snprintf(query, sizeof query, "POLOP,5,A,?,QRY,0,0,0,X,%.1f,T,0,120000,L", t.bearing + 1.0);
+    Feed(0, Sentence(query));
+    BuildMainOutput();
+    char reply[96];
+    std::snprintf(reply, sizeof reply, "$POAIS, 5,M,211000077,,,,%.1f", static_cast<double>(t.distance));
+    EXPECT_EQ(ReadAllBeforeMarker(1), WithChecksum(reply));
+    BuildMainOutput();
+    EXPECT_EQ(ReadAllBeforeMarker(1), "") << "the query is answered once";
+
+    // A query far from every target is answered by nothing, and is done with too.
+    std::snprintf(query, sizeof query, "POLOP,6,A,?,QRY,0,0,0,X,%.1f,T,0,120000,L", t.bearing + 90.0);
+    Feed(0, Sentence(query));
+    BuildMainOutput();
+    EXPECT_EQ(ReadAllBeforeMarker(1), "");
+    EXPECT_EQ(DispatcherHandlers.OutputRequests.PendingAisQuery.source.load(), -1);
 }
 
 TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)

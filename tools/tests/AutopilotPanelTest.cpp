@@ -3,9 +3,12 @@
 // are shown, the colour schemes change its face, and the start-up sizes its slider.
 #include "tools/tests/ConningPanelsFixture.h"
 
+#include "common/NmeaChecksum.h"
 #include "platform/vcl/Instruments.h"
 #include "platform/vcl/Timers.h"
 #include "sensors/OperatorKeypad.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SentenceDispatcher.h"
 #include "state/UiColours.h"
 #include "tools/PanelColours.h"
 #include "tools/SkinArchive.h"
@@ -187,6 +190,25 @@ TEST_F(AutopilotPanelTest, ReportsOfTheAutopilot)
     ap->ReportRot(6.0f);
     EXPECT_EQ(TrackControl.AutopilotSetCourse, 77.0f);
     EXPECT_EQ(TrackControl.AutopilotSetRot, 6.0f);
+}
+
+// The autopilot's course to steer and ordered rate of turn, read by the sensor input on the autopilot's
+// port, reach the open panel's course display and rate slider.
+TEST_F(AutopilotPanelTest, ReportedCourseAndRateReachTheOpenPanel)
+{
+    SetupParameters.tc_ap_type = 0;
+    SetupParameters.sensor_port[kSlotAutopilot] = 1;
+    TrackControl.AutopilotSetCourse = 10.0f;
+    Tick(12); // the countdown below 0
+    for (const char* body : {"$IICTS,123.4", "$PADRT,12.7"}) {
+        std::string sentence = body;
+        AppendNmeaChecksum(sentence);
+        FeedSentenceSource(0, -1, sentence.data(), static_cast<int>(sentence.size()));
+    }
+    EXPECT_EQ(ap->iSetCourse->Value(), static_cast<double>(123.4f));
+    EXPECT_EQ(ap->iSlider1->Position(), 12.0);
+    EXPECT_EQ(TrackControl.AutopilotSetCourse, 10.0f) << "the open panel's course stays the operator's";
+    SetupParameters.sensor_port[kSlotAutopilot] = 0;
 }
 
 TEST_F(AutopilotPanelTest, OneSecondRepeatLeavesTheSetCourse)
