@@ -258,7 +258,8 @@ public:
     // The corridor width of a route zone on the picture, 0 when the zone is not drawable.
     int GetZoneWidthPixels(const ZoneDangerObjects* zone, QPainter* painter, const TMSRect& clip,
                            GeoDrawContext* context);
-    // The zone's objects drawn by the library in its highlight mode.
+    // The zone's objects drawn by the library in its highlight mode, queued on the context's drawer for the
+    // caller to play.
     void HighlightZoneObjects(const ZoneDangerObjects* zone, IGeoPresentationLibrary* library,
                               GeoDrawContext* context, const CMDispParams* params, IUnknown* symbolDrawing,
                               int mask, bool remember, int mode);
@@ -426,6 +427,9 @@ public:
     // a window or queries.
     HRESULT VisibleObjectsAround(const GeoPoint& position, int radius, int kind, const char* caller,
                                  const std::function<bool(IGeoObject*)>& take);
+    // The same for the rectangle with the corners `a` and `b`.
+    HRESULT VisibleObjectsBetween(const GeoPoint& a, const GeoPoint& b, int kind, const char* caller,
+                                  const std::function<bool(IGeoObject*)>& take);
     // The found objects as a byte array of records {database pointer holding one reference, identifier}.
     bool GetObjectsAt(const GeoPoint& position, int radius, Variant* out, IUnknown** symbolDrawing = nullptr);
     bool PickObjects(const GeoPoint& position, int radius, TMapStationPick* pick,
@@ -571,6 +575,9 @@ public:
     sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> AIOLayerRenderer() const;
 
 private:
+    // The queries of `kind` over a rectangle in the picture's projected units.
+    HRESULT VisibleObjectsIn(TMSRect area, int kind, const char* caller,
+                             const std::function<bool(IGeoObject*)>& take);
     friend class MapBGDrawThread;
     friend class GeoDrawSink;
 

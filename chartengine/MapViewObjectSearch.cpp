@@ -14,6 +14,7 @@
 #include "engine/TideCalculators.h"
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +39,28 @@ HRESULT MapView::VisibleObjectsAround(const GeoPoint& position, int radius, int 
         if (SUCCEEDED(pictureProjection_->GeoToProj(&position, &p, 1)))
             square = {p.x - radius, p.y - radius, p.x + radius, p.y + radius};
     }
+    return VisibleObjectsIn(square, kind, caller, take);
+}
+
+HRESULT MapView::VisibleObjectsBetween(const GeoPoint& a, const GeoPoint& b, int kind, const char* caller,
+                                       const std::function<bool(IGeoObject*)>& take)
+{
+    if (!window_)
+        return E_FAIL;
+    TMSRect area{};
+    if (library_ && pictureProjection_) {
+        const GeoPoint corners[2] = {a, b};
+        TMSPoint p[2];
+        if (SUCCEEDED(pictureProjection_->GeoToProj(corners, p, 2)))
+            area = {std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
+                    std::max(p[0].y, p[1].y)};
+    }
+    return VisibleObjectsIn(area, kind, caller, take);
+}
+
+HRESULT MapView::VisibleObjectsIn(TMSRect square, int kind, const char* caller,
+                                  const std::function<bool(IGeoObject*)>& take)
+{
     TMapViewQueries queries;
     if (FAILED(createQueries(&queries, &square, &drawContext_, kind, nullptr)))
         return E_FAIL;

@@ -96,6 +96,9 @@ bool MapView::SetColorScheme(int scheme)
     BeginUpdate();
     const HRESULT hr = manager_->SetColorScheme(kManagerScheme[std::clamp(scheme, 0, 2)], true);
     EndUpdate();
+    // The radar echoes take their colour from the new scheme.
+    if (ViewRadarLink* radar = radarLink_; radarOverlay_ && radar)
+        radar->ColourSchemeChanged(this);
     return hr == 0;
 }
 

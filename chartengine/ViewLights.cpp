@@ -153,11 +153,8 @@ bool GetViewLights(MapView* view, std::vector<TMapLightDisplay>* display, std::v
             }
         }
     }
-    // The square around the area's middle that covers it, in projected units (pixels).
-    const TPoint middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    const int radius = std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)) / 2 + 1;
-    GeoPoint searchAt;
-    if (!view->PointToGeo(&middle, &searchAt))
+    GeoPoint cornerA, cornerB;
+    if (!view->PointToGeo(&a, &cornerA) || !view->PointToGeo(&b, &cornerB))
         return false;
 
     std::vector<TMapLightSector> sectors;
@@ -240,7 +237,7 @@ bool GetViewLights(MapView* view, std::vector<TMapLightDisplay>* display, std::v
                 sectors.push_back(light);
             return true;
         };
-        if (FAILED(view->VisibleObjectsAround(searchAt, radius, 3, "<MapView->GetLights>", take)))
+        if (FAILED(view->VisibleObjectsBetween(cornerA, cornerB, 3, "<MapView->GetLights>", take)))
             return false;
     } catch (...) {
         return false;

@@ -27,6 +27,8 @@ public:
     virtual void ViewChanged(const MapView* view) = 0;
     // The view switched its radar overlay on.
     virtual void OverlaySwitchedOn(const MapView* view) = 0;
+    // The view with its radar overlay on took another colour scheme.
+    virtual void ColourSchemeChanged(const MapView* view) = 0;
 
 protected:
     ~ViewRadarLink() = default;

@@ -65,6 +65,9 @@ public:
     void ShowComplexAttributes(bool show);
     // The vertices into the grid of the Metrics page; Save only with enough vertices for the geometry.
     void SetMetrics(const std::vector<GeoPoint>& vertices);
+    // The Metrics page's save button: "Continue" while a new object is added (its attributes come next),
+    // "Save" when an object's metrics are changed.
+    void CaptionMetricsSave(bool adding);
     // The object inspector shows the objects at its pick again (after an update changed them).
     void RefreshInspector();
     // The object picked with the object inspector, for the manager to choose its database.

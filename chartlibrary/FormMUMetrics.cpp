@@ -7,6 +7,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OperatorKey.h"
 #include "sensors/SensorDataAge.h"
+#include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
 
@@ -570,6 +571,12 @@ void TFormMU::TabMUMetricsHide()
 {
     if (auto* main = MainWindow())
         main->RefreshChartScreen(false);
+}
+
+void TFormMU::CaptionMetricsSave(bool adding)
+{
+    BtnMUMetricsSave->setText(QString::fromStdString(
+        adding ? LanguageText("FormMU", "20", "Continue") : LanguageText("FormMU", "9", "Save")));
 }
 
 void TFormMU::BtnMUMetricsSaveClick()

@@ -981,8 +981,10 @@ void ManualUpdateManager::AddContinue()
             form_->ShowPage(TFormMU::kPageFromMariner);
         return;
     }
-    if (BeginNewObject())
+    if (BeginNewObject()) {
+        form_->CaptionMetricsSave(true);
         form_->ShowPage(TFormMU::kPageMetrics);
+    }
 }
 
 void ManualUpdateManager::AddCancel()
@@ -1079,6 +1081,7 @@ void ManualUpdateManager::ModifyMetrics()
         form_->Vertices.push_back(GeoPoint{}); // the place of a vertex added by a chart click
     form_->SelectedVertex = -1;
     PendingOperation = kModifyMetrics;
+    form_->CaptionMetricsSave(false);
     form_->SetMetrics(form_->Vertices);
     form_->ShowPage(TFormMU::kPageMetrics);
 }
@@ -1753,6 +1756,8 @@ void ManualUpdateManager::AddNoticeObject()
     if (!shown && !ShowChart(chart))
         return;
     ChartGuid = chart;
-    if (BeginNewObject())
+    if (BeginNewObject()) {
+        form_->CaptionMetricsSave(true);
         form_->ShowPage(TFormMU::kPageMetrics);
+    }
 }

@@ -9,6 +9,8 @@
 #include "exchangeset/S57Importer.h"
 #include "exchangeset/S63Manager.h"
 
+#include "platform/sys/Thread.h"
+
 #include <QApplication>
 #include <QThread>
 #include <QWidget>
@@ -38,7 +40,8 @@ void ChartLoadThread::Launch(ChartLoadThread* job, const std::string& logFileNam
     // one has begun.
     job->LoadProgress.LoadInProgress = true;
     ++RunningLoaderJobs;
-    std::thread([job] {
+    // At the lowest priority, so that the chart display keeps its pace during a load.
+    StartThread("LoaderJob", ThreadPriority::Lowest, [job] {
         job->Execute();
         delete job;
         --RunningLoaderJobs;

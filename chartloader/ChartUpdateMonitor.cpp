@@ -8,6 +8,8 @@
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
 
+#include "platform/sys/Thread.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -105,7 +107,7 @@ void ChartUpdateMonitorThread::Start(LoaderJobView* window, const std::string& f
     // The window's widget tells whether the window is still there when the notice comes.
     QPointer<QWidget> target(window ? window->JobWidget() : nullptr);
     ++RunningUpdateMonitors;
-    std::thread([monitor, window, target] {
+    StartThread("UpdateMonitor", ThreadPriority::Lowest, [monitor, window, target] {
         try {
             monitor->Execute();
         } catch (...) {

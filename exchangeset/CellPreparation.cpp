@@ -205,19 +205,25 @@ int S63Manager::PrepareNextCell(S63_CD* given)
             key = &keys[static_cast<std::size_t>(m.dsKeyIndex)];
         else if (!m.signedByIho && !m.signedByKnownDs && m.signedByIncludedDs)
             key = &m.dsCertificate;
+        // The question and the verification after it stay out of the cell's timing.
+        double asked = 0;
         if (key == &m.dsCertificate && !IncludedCertificateAnswered) {
-            const double asked = DayCountNow();
+            asked = DayCountNow();
             IncludedCertificateAnswered = true;
             const bool yes = AskYesNo(
                 "WARNING: One or more of the charts on this media have been signed with\n certificate "
                 "included on the same media.\nAuthenticity of the data can therefore not be "
                 "independently confirmed.\nDo you want to continue loading charts?");
-            LastCellTime += DayCountNow() - asked;
-            if (!yes)
+            if (!yes) {
+                LastCellTime += DayCountNow() - asked;
                 return static_cast<int>(s63::kFinished);
+            }
         }
-        if (const int rc = currentCell.VerifySignature(key); rc < 0)
-            return rc;
+        const int verified = currentCell.VerifySignature(key);
+        if (asked != 0)
+            LastCellTime += DayCountNow() - asked;
+        if (verified < 0)
+            return verified;
 
         const std::string cellCopy = WorkFolder + currentCell.fileName;
         if (!CopyOver(currentCell.path, cellCopy))

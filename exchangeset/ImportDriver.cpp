@@ -175,6 +175,7 @@ int S63Manager::StartExchangeSet(ImportReporter* thread, S63_CD* given, int medi
         if (!continuation && LoadContentsList(DatabaseName, contents) < 0)
             ReadDatabaseContents(DatabaseName, contents, thread);
 
+        int cancelled = 0;
         for (auto& [fileName, cell] : m.cells) {
             if (!given)
                 ++m.skippedCells;
@@ -190,6 +191,7 @@ int S63Manager::StartExchangeSet(ImportReporter* thread, S63_CD* given, int medi
                         if (BaseName((*it)->fileName) == base) {
                             it = CellQueue.erase(it);
                             ++medium.skippedCells;
+                            ++cancelled;
                         } else {
                             ++it;
                         }
@@ -217,18 +219,21 @@ int S63Manager::StartExchangeSet(ImportReporter* thread, S63_CD* given, int medi
             LogSkipped("(%d cells have already been installed and have been skipped)", m.skippedCells);
         if (!continuation) {
             CellsToLoad = static_cast<std::int32_t>(CellQueue.size());
-            // A multi-media load counts the cells of every selected medium still to come.
-            if (multiMedia)
-                for (std::size_t i = 0; i < mediaListing.exchangeSets.size(); ++i) {
-                    const S63_MediaListingEntry& e = mediaListing.exchangeSets[i];
-                    if (static_cast<int>(i) == mediaIndex || !e.selected || !e.medium.authChecked)
+            // A multi-media load counts what the listing places on every selected medium read, less what is
+            // installed and what cancellations took out of the queue.
+            if (multiMedia) {
+                CellsToLoad = -cancelled;
+                for (const S63_MediaListingEntry& e : mediaListing.exchangeSets) {
+                    if (!e.selected || !e.medium.authChecked)
                         continue;
+                    CellsToLoad += e.medium.listedCells;
                     for (const auto& [fileName, cell] : e.medium.cells) {
                         const auto found = contents.find(BaseName(fileName));
-                        if (found == contents.end() || !InstalledIsSameOrNewer(cell, found->second))
-                            ++CellsToLoad;
+                        if (found != contents.end() && InstalledIsSameOrNewer(cell, found->second))
+                            --CellsToLoad;
                     }
                 }
+            }
             ResetTiming();
         }
         simpleVerifierActive = IsSimpleVerifierActive(this);

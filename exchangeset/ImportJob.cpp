@@ -201,7 +201,7 @@ S63_BaseEntry S63_CD::MakeBaseEntry() const
     entry.dataServerCode = dataServerCode;
     entry.week = week;
     entry.date = publicationDate;
-    entry.kind = exchangeSetType == "UPDATE" ? "U" : "B";
+    entry.kind = exchangeSetType == "BASE" ? "B" : "U";
     entry.number = mediumNumber;
     entry.description = dataServerCode + " " + exchangeSetType + " " + week;
     return entry;

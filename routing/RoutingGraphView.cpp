@@ -120,7 +120,8 @@ RoutingGraphView::RoutingGraphView(TSWRoutingDlg* dlg) : QObject(dlg), dlg_(dlg)
     if (auto* page = qobject_cast<QBoxLayout*>(dlg->TabSheetGraph->layout()))
         page->insertWidget(0, lblGraphTitle);
     dlg->sgParams->setColumnCount(3);
-    dlg->sgParams->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Rows are not drawn as selected: the check cells and the keys work on the current cell.
+    dlg->sgParams->setSelectionMode(QAbstractItemView::NoSelection);
     dlg->sgParams->setMaximumWidth(kLegendPanelWidth);
     dlg->sgParams->setMinimumWidth(kLegendPanelWidth);
     dlg->sgParams->verticalHeader()->setDefaultSectionSize(26);

@@ -24,9 +24,9 @@ void TSWRoutingDlg::FitResultPage(QWidget* page)
     if (height() < kResultPageHeight || IsRequestPageActive())
         resize(width(), kResultPageHeight);
     PageControlMain->setCurrentWidget(page);
-    // At the bottom of the monitor that holds the window.
+    // At the bottom of the monitor that holds the window, frame included.
     if (const QScreen* monitor = screen())
-        move(x(), monitor->geometry().height() - height());
+        move(x(), monitor->geometry().height() - frameGeometry().height());
 }
 
 void TSWRoutingDlg::ShowGraph()

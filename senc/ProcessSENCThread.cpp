@@ -3,6 +3,7 @@
 #include "senc/OstrelS63Manager.h"
 #include "senc/SENCBuilderManager.h"
 
+#include "platform/sys/Thread.h"
 #include "platform/vcl/MessageBox.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ TProcessSENCThread::TProcessSENCThread() = default;
 
 void TProcessSENCThread::Start()
 {
-    std::thread([self = shared_from_this()] { self->Execute(); }).detach();
+    StartThread("ProcessSENC", ThreadPriority::Lowest, [self = shared_from_this()] { self->Execute(); }).detach();
 }
 
 void TProcessSENCThread::Terminate()

@@ -24,8 +24,12 @@ public:
         if (RadarManager3* radar = use.get(); radar && radar->View() == view)
             radar->NoteViewChanged();
     }
-    // Without a hold: the window thread both switches the overlay and ends the manager.
-    void OverlaySwitchedOn(const MapView* view) override
+    void OverlaySwitchedOn(const MapView* view) override { EchoColourOf(view); }
+    void ColourSchemeChanged(const MapView* view) override { EchoColourOf(view); }
+
+private:
+    // Without a hold: the window thread both changes the view and ends the manager.
+    static void EchoColourOf(const MapView* view)
     {
         if (g_radar && g_radar->View() == view)
             g_radar->UpdateEchoColour();

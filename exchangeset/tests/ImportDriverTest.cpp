@@ -3,7 +3,13 @@
 
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/store/ChartStore.h"
 #include "engine/store/DatabaseRegistry.h"
+
+#include <QTemporaryDir>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -75,4 +81,48 @@ TEST(ImportDriver, QueueFollowsTheInstalledCells)
     m.cells.clear();
     EXPECT_EQ(manager.StartExchangeSet(nullptr, nullptr, 0, true), -35);
     EXPECT_TRUE(manager.CellQueue.empty());
+}
+
+TEST(ImportDriver, AMultiMediaLoadCountsTheCellsTheListingPlacesOnItsMedia)
+{
+    testsupport::TempProgramFolder home;
+    RegisterChartEngineClasses();
+    QTemporaryDir dir;
+    ASSERT_TRUE(ce::ChartStore::Open(dir.filePath("db"), true));
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("(S63-GB)", dir.filePath("db"), 1));
+    S63Manager manager;
+    ASSERT_EQ(manager.SaveContentsList("(S63-GB)", {{"AB100001", Installed("AB100001", 1, 0)},
+                                                    {"AC100001", Installed("AC100001", 1, 0)}}),
+              0);
+
+    // One medium holding two exchange sets, whose listing places five and three cells on them.
+    const std::string root = dir.path().toStdString();
+    std::filesystem::create_directories(root + "/INFO");
+    for (const char* file : {"/SERIAL.ENC", "/INFO/PRODUCTS.TXT"})
+        std::ofstream(root + file) << "x";
+    S63_MediaListing& listing = manager.mediaListing;
+    listing.listingRead = true;
+    listing.folder = root;
+    listing.dataServerCode = "GB";
+    listing.exchangeSets.resize(2);
+    const std::vector<std::vector<S63_Cell>> cells{
+        {Cell("AB100001.000", 1, 0), Cell("AB200002.000", 1, 0), Cell("AB300003.000", 1, 0),
+         // A cancellation of a cell not installed takes its base cell out of the queue.
+         Cell("AB400004.000", 1, 0), Cell("AB400004.001", 0, 1)},
+        {Cell("AC100001.000", 1, 0), Cell("AC200002.000", 1, 0)}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        S63_CD& m = listing.exchangeSets[i].medium;
+        m.owner = &manager;
+        m.serialRead = m.authChecked = true;
+        m.dataServerCode = "GB";
+        m.serialPath = root + "/SERIAL.ENC";
+        m.listedCells = i == 0 ? 5 : 3;
+        for (const S63_Cell& cell : cells[i])
+            m.cells[cell.fileName] = cell;
+    }
+
+    ASSERT_EQ(manager.StartExchangeSet(nullptr, &listing.exchangeSets[0].medium, 0, false), 0);
+    EXPECT_EQ(manager.CellQueue.size(), 2u);
+    EXPECT_EQ(manager.CellsToLoad, 5 + 3 - 2 - 1);
+    EXPECT_EQ(manager.CellCounter, 1);
 }

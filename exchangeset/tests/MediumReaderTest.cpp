@@ -91,6 +91,20 @@ TEST_F(Medium, SerialFiles)
     EXPECT_EQ(ReadSerial("short\x0b\x0d\x0a"), -36);
 }
 
+TEST_F(Medium, OnlyABaseMediumIsRegisteredAsABase)
+{
+    struct Case {
+        const char* type;
+        const char* kind;
+    };
+    for (const Case& c : {Case{"BASE", "B"}, Case{"UPDATE", "U"}, Case{"NEWEDN", "U"}}) {
+        ASSERT_EQ(ReadSerial(SerialRecord("GB", "WK47_04", "20041122", c.type, "01.00")), 0) << c.type;
+        const S63_BaseEntry entry = last.MakeBaseEntry();
+        EXPECT_EQ(entry.kind, c.kind) << c.type;
+        EXPECT_EQ(entry.IsValid(), std::string(c.kind) == "B") << c.type;
+    }
+}
+
 TEST_F(Medium, EncRootHoldsTheSet)
 {
     WriteText(root + "/ENC_ROOT/SERIAL.ENC", SerialRecord("GB", "WK47_04", "20041122", "BASE", "01.00"));

@@ -4,6 +4,7 @@
 #include "overlays/ChartInformation.h"
 #include "chartengine/LightDescription.h"
 #include "chartengine/MapView.h"
+#include "chartengine/ViewLights.h"
 #include "common/DayCountDate.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -362,6 +363,39 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
     }
     EXPECT_TRUE(lit);
     Save(Form1->MapPanel->grab().toImage(), "chart_lights.png");
+}
+
+TEST_F(ChartInformationTest, ALightAboveTheWindowIsNotAmongTheLightsOfTheView)
+{
+    Form1->displayController.presetApply.LightFeaturesOn = true;
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    TRect client;
+    ASSERT_TRUE(g_map->ClientRect(&client));
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    // Above the top edge, though inside the square of the window's width around its middle.
+    const int above = (width - height) / 4;
+    ASSERT_GE(above, 20) << width << "x" << height;
+    const CellLight& light = cellLights_.front();
+    GeoPoint at = light.position;
+    TPoint screen;
+    ASSERT_TRUE(g_map->GeoToPoint(&at, &screen));
+    const TPoint middle{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    const TPoint centre{middle.x + screen.x - middle.x, middle.y + screen.y - (client.top - above)};
+    GeoPoint moved;
+    ASSERT_TRUE(g_map->PointToGeo(&centre, &moved));
+    ASSERT_TRUE(ShowChart(moved, 4));
+    ASSERT_TRUE(g_map->GeoToPoint(&at, &screen));
+    ASSERT_LT(screen.y, client.top);
+
+    std::vector<TMapLightDisplay> display;
+    std::vector<std::string> names;
+    std::vector<GeoPoint> positions;
+    GetViewLights(g_map, &display, &names, &positions, 1.0f);
+    for (const TMapLightDisplay& d : display)
+        EXPECT_FALSE(d.lon == at.lon && d.lat == at.lat) << d.description << " at " << d.screenX << ","
+                                                         << d.screenY;
+    for (const GeoPoint& p : positions)
+        EXPECT_FALSE(p.lon == at.lon && p.lat == at.lat);
 }
 
 TEST_F(ChartInformationTest, LightsGroupOffGivesNoLights)

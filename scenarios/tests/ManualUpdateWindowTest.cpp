@@ -397,6 +397,8 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     SavePicture(FormMU, "manual_update_add.png");
     Click(FormMU->BtnMUAddOk);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    // The attributes of the new object come next.
+    EXPECT_EQ(FormMU->BtnMUMetricsSave->text(), QStringLiteral("Continue"));
     ClickChart(ScreenOf(kNewBuoy));
     ASSERT_EQ(FormMU->GridMUMetrics->rowCount(), 3); // captions, the buoy, "*"
     EXPECT_NEAR(nrm2deg(TFormMU::ParseLatitudeText(FormMU->GridMUMetrics->item(1, 1)->text())), kNewBuoy.lat,
@@ -452,6 +454,7 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     CM93Inspector->selectedObject->GetGuid(&light);
     Click(FormMU->BtnMUMetricsEdit);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    EXPECT_EQ(FormMU->BtnMUMetricsSave->text(), QStringLiteral("Save"));
     ASSERT_EQ(FormMU->GridMUMetrics->rowCount(), 3);
     EndQuery();
     ClickChart(ScreenOf(kLightMovedTo));
@@ -1156,6 +1159,7 @@ TEST_F(ManualUpdateWindowTest, AnObjectFromANoticeToMarinersGoesIntoTheChartTheN
     messagePicture = QStringLiteral("manual_update_message.png");
     Click(FormMU->BtnMUMarinerOk);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    EXPECT_EQ(FormMU->BtnMUMetricsSave->text(), QStringLiteral("Continue"));
     // The chart was brought into view.
     ChartRedrawPending = true;
     ASSERT_TRUE(WaitForSettledChart());

@@ -28,6 +28,7 @@
 #include "tools/BrgList.h"
 #include "windows/targets/RadarDlg.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -468,6 +469,28 @@ TEST_F(RadarOverlayTest, PresentationButtonsGiveTheEchoesTheirColours)
     EXPECT_FALSE(SetupParameters.radar_multicol);
     EXPECT_FALSE(g_radar->MultiColour());
     EXPECT_EQ(mark(), QColor(Qt::green));
+}
+
+TEST_F(RadarOverlayTest, TheEchoesTakeTheColourOfTheNewColourScheme)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(SwitchOn());
+    const auto echoColourOf = [](int scheme) {
+        std::uint8_t table[189];
+        EXPECT_TRUE(g_map->GetColorTable(scheme, table));
+        const int entry = g_radar->Highlight() ? 33 : 34;
+        return std::uint32_t(table[3 * entry] | (table[3 * entry + 1] << 8) | (table[3 * entry + 2] << 16));
+    };
+    ASSERT_EQ(g_radar->EchoColour(), echoColourOf(0));
+    constexpr int kNight = 4;
+    ASSERT_NE(echoColourOf(kNight), echoColourOf(0));
+    // Night from the tool bar's day/dusk/night box.
+    QComboBox* box = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    ASSERT_EQ(box->currentIndex(), 2);
+    ASSERT_EQ(g_map->PaletteType(), kNight);
+    EXPECT_EQ(g_radar->EchoColour(), echoColourOf(kNight));
 }
 
 TEST_F(RadarOverlayTest, ALostRadarSwitchesTheOverlayOffWithAMessage)

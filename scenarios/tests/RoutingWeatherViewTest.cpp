@@ -317,6 +317,17 @@ TEST_F(RoutingWeatherViewTest, ParameterListSwitchesTheGraphsCurves)
     EXPECT_TRUE(Cell(params, 0, 2).startsWith(QStringLiteral("998 hPa"))) << Cell(params, 0, 2).toStdString();
     EXPECT_TRUE(dlg->graphView->windOverLimit);
     EXPECT_EQ(params->item(3, 0)->foreground().color(), QColor(Qt::red));
+    // A click on its value does not mark the row: red text on the list's own background.
+    QTest::mouseClick(params->viewport(), Qt::LeftButton, {},
+                      params->visualItemRect(params->item(3, 2)).center());
+    const QRect cell = params->visualItemRect(params->item(3, 0));
+    const QImage shown = params->viewport()->grab(cell).toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() / 2), params->palette().color(QPalette::Base));
+    bool redText = false;
+    for (int y = 0; y < shown.height() && !redText; ++y)
+        for (int x = 0; x < shown.width() && !redText; ++x)
+            redText = shown.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_TRUE(redText);
     Save(dlg, "routing_graph_cursor.png");
 }
 

@@ -11,10 +11,8 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 
 #include <initializer_list>
@@ -201,19 +199,3 @@ void TCIMainWin::btnDBExecuteClick()
     CM93LoadThread::Start(SessionLogPath, this, LoadProgress, kind, *setup);
 }
 
-bool TCIMainWin::AskCaption(const std::string& text, const char* caption) const
-{
-    ++QuestionsOpen;
-    const auto done = qScopeGuard([this] { --QuestionsOpen; });
-    if (askYesNo)
-        return askYesNo(text);
-    return QMessageBox::question(nullptr, QString::fromLatin1(caption), PageText(text)) == QMessageBox::Yes;
-}
-
-void TCIMainWin::MessageCaption(const std::string& text, const char* caption) const
-{
-    if (showMessage)
-        showMessage(text);
-    else
-        QMessageBox::information(nullptr, QString::fromLatin1(caption), PageText(text));
-}

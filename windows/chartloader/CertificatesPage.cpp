@@ -166,9 +166,9 @@ void TCIMainWin::ShowCertificate()
         const bool trustable = key->accepted && !key->expired && !key->trusted;
         ButtonCertTrust->setEnabled(trustable);
         LabelCertHelp->setVisible(trustable);
-        LabelCertHelp->setText(name == "IHO" ? QStringLiteral("Compare with SA Public key from https://iho.int to "
+        LabelCertHelp->setText(name == "IHO" ? QStringLiteral("  Compare with SA Public key from https://iho.int to "
                                                               "independently confirm IHO certificate authenticity")
-                                             : QStringLiteral("Contact the certificate supplier to independently "
+                                             : QStringLiteral("  Contact the certificate supplier to independently "
                                                               "confirm certificate authenticity"));
 
         S63_PublicKey fromCertificate;
@@ -332,7 +332,8 @@ void TCIMainWin::ButtonCertAddClick()
                 key.y.size() == 64 &&
                 !Ask(Formatted("The certificate will replace the currently installed '%s' certificate.\nPress "
                                "'Ok' to continue, or 'Cancel' to abort.",
-                               name)))
+                               name),
+                     true))
                 return;
             break;
         }

@@ -180,11 +180,8 @@ void TCIMainWin::ShowAIOSource()
         cbUpdateMonitorDisable->hide();
         ButtonReturn->hide();
         ButtonLoadChartsS63->show();
-        // An overlay set no certificate confirms is never built: the page says so instead of offering it.
-        const bool loadable = m.signedByIho || m.signedByKnownDs || m.signedByIncludedDs;
-        ButtonLoadChartsS63->setEnabled(loadable);
-        if (!loadable)
-            MemoConfDetails->appendPlainText(Q(S63Manager::ResultText(-25)));
+        // A set no certificate confirms is refused when LOAD CHARTS is pressed.
+        ButtonLoadChartsS63->setEnabled(true);
         CheckBoxFullVerify->setEnabled(false);
         CheckBoxFullVerify->hide();
         CheckBoxIgnoreErrors->hide();

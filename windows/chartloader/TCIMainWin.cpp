@@ -705,20 +705,45 @@ void TCIMainWin::AppendToLastLogLine(const std::string& text)
 
 void TCIMainWin::Message(const std::string& text) const
 {
-    if (showMessage)
-        showMessage(text);
-    else
-        QMessageBox::information(nullptr, QStringLiteral("Skarvon Chart Loading"), QTCIMainWin(text));
+    MessageCaption(text, "");
 }
 
-bool TCIMainWin::Ask(const std::string& text) const
+bool TCIMainWin::Ask(const std::string& text, bool okCancel) const
+{
+    return Question(text, "", okCancel);
+}
+
+bool TCIMainWin::AskCaption(const std::string& text, const char* caption) const
+{
+    return Question(text, caption, false);
+}
+
+bool TCIMainWin::Question(const std::string& text, const char* caption, bool okCancel) const
 {
     ++QuestionsOpen;
     const auto done = qScopeGuard([this] { --QuestionsOpen; });
     if (askYesNo)
         return askYesNo(text);
-    return QMessageBox::question(nullptr, QStringLiteral("Skarvon Chart Loading"), QTCIMainWin(text)) ==
-           QMessageBox::Yes;
+    const QMessageBox::StandardButton yes = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
+    return ShowBox(text, caption, yes | (okCancel ? QMessageBox::Cancel : QMessageBox::No)) == yes;
+}
+
+void TCIMainWin::MessageCaption(const std::string& text, const char* caption) const
+{
+    if (showMessage)
+        showMessage(text);
+    else
+        ShowBox(text, caption, QMessageBox::Ok);
+}
+
+int TCIMainWin::ShowBox(const std::string& text, const char* caption, int buttons)
+{
+    // Plain boxes without an icon, modal to the whole program.
+    QMessageBox box(QMessageBox::NoIcon,
+                    *caption ? QString::fromLatin1(caption) : QStringLiteral("Skarvon Chart Loading"),
+                    QTCIMainWin(text), QMessageBox::StandardButtons(buttons));
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec();
 }
 
 // ---- load actions ----

@@ -360,7 +360,11 @@ private:
     S63_CD* ReadMedium(const char* reading, bool s57, bool aio);
     // The medium's confidence of authenticity and its details.
     void ShowConfidence(const S63_CD& m);
-    bool Ask(const std::string& text) const;
+    // OK and Cancel instead of Yes and No with `okCancel`.
+    bool Ask(const std::string& text, bool okCancel = false) const;
+    bool Question(const std::string& text, const char* caption, bool okCancel) const;
+    // The button pressed in a plain box without icon; `buttons` are QMessageBox buttons.
+    static int ShowBox(const std::string& text, const char* caption, int buttons);
     // Questions on the screen (their message loops run the folder tree's changes).
     mutable int QuestionsOpen = 0;
     // Asks before a database the chart shows is taken away for a load; true when it is not shown.

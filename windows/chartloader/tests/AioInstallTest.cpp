@@ -32,6 +32,8 @@
 
 #include <filesystem>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -314,11 +316,11 @@ TEST_F(AioInstall, ASetNoTrustedCertificateConfirmsIsNotBuilt)
         messages.clear();
         window->SelectFolder(QString::fromStdString(set));
         if (window->PageControlChartRight->currentWidget() == window->TabChartS63) {
-            // The page offers no load and says why; the action itself still refuses.
-            EXPECT_FALSE(window->ButtonLoadChartsS63->isEnabled());
-            EXPECT_NE(window->MemoConfDetails->toPlainText().toStdString().find(S63Manager::ResultText(-25)),
+            // The page offers the load; the click refuses it and says why.
+            EXPECT_TRUE(window->ButtonLoadChartsS63->isEnabled());
+            EXPECT_EQ(window->MemoConfDetails->toPlainText().toStdString().find(S63Manager::ResultText(-25)),
                       std::string::npos);
-            window->ButtonLoadChartsS63Click();
+            QTest::mouseClick(window->ButtonLoadChartsS63, Qt::LeftButton);
             if (window->TimerOstrelLoad->isActive()) {
                 ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
             }

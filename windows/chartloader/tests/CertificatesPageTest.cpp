@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -135,6 +136,8 @@ TEST_F(CertificatesPage, ADataServersCertificateIsLoadedTrustedAndDeleted)
     EXPECT_EQ(window->ListBoxCerts->currentRow(), 1);
     EXPECT_TRUE(window->ButtonCertTrust->isEnabled());
     EXPECT_TRUE(window->LabelCertHelp->isVisible());
+    EXPECT_EQ(window->LabelCertHelp->text(),
+              QStringLiteral("  Contact the certificate supplier to independently confirm certificate authenticity"));
     EXPECT_EQ(window->LabelCertMatch->text(), QStringLiteral("MATCHES"));
 
     messages.clear();
@@ -185,4 +188,50 @@ TEST_F(CertificatesPage, LoadingRefusesTheStoreItselfAndFilesThatAreNoCertificat
         EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.file;
     }
     EXPECT_FALSE(fs::exists(store + "/JUNK.CRT"));
+}
+
+TEST_F(CertificatesPage, ItsBoxesArePlainAndTheReplaceQuestionOffersOkAndCancel)
+{
+    struct Box {
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+    };
+    std::vector<Box> boxes;
+    // Answers every box of the page with its last button (No or Cancel for a question).
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxes.push_back({box->windowTitle(), box->text(), box->standardButtons(), box->icon()});
+        box->buttons().back()->click();
+    });
+    answer.start(20);
+    window->showMessage = nullptr;
+    window->askYesNo = nullptr;
+
+    // The scheme administrator's certificate offered again from a supplier's folder.
+    const std::string supplier = home.file(QStringLiteral("supplier")).toStdString();
+    fs::create_directories(supplier);
+    fs::copy_file(store + "/IHO.CRT", supplier + "/IHO.crt");
+    const std::string loaded = s63test::ReadFile(store + "/IHO.LOADED");
+    ChooseInDialog(supplier + "/IHO.crt");
+    QTest::mouseClick(window->ButtonCertAdd, Qt::LeftButton);
+    window->ButtonCertDelClick();
+    answer.stop();
+
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("The certificate will replace the currently installed 'IHO' certificate.\n"
+                                            "Press 'Ok' to continue, or 'Cancel' to abort."));
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Error: IHO certificate cannot be deleted, only replaced!"));
+    EXPECT_EQ(boxes[1].buttons, QMessageBox::Ok);
+    for (const Box& box : boxes) {
+        EXPECT_EQ(box.title, QStringLiteral("Skarvon Chart Loading"));
+        EXPECT_EQ(box.icon, QMessageBox::NoIcon) << box.text.toStdString();
+    }
+    // Cancel kept the installed certificate as it was.
+    EXPECT_TRUE(fs::exists(store + "/IHO.TRUSTED"));
+    EXPECT_EQ(s63test::ReadFile(store + "/IHO.LOADED"), loaded);
 }

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -356,7 +357,17 @@ TEST_F(S63Loading, DecliningMediaWithTheirOwnCertificateIsAskedOnce)
     DSA_free(certifier);
     window->askYesNo = [](const std::string&) { return true; };
     answer = false;
+    // The question comes from the loading thread, which runs below the window's priority.
+    int loaderNice = -100;
+    g_s63Manager->askYesNo = [this, &loaderNice](const std::string& text) {
+        loaderNice = getpriority(PRIO_PROCESS, 0);
+        questions.push_back(text);
+        return answer;
+    };
     Load(set);
+    const int windowNice = getpriority(PRIO_PROCESS, 0);
+    if (windowNice < 19)
+        EXPECT_GT(loaderNice, windowNice);
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_TRUE(Installed().empty());
     EXPECT_NE(Memo().find("Cell files successfully loaded from this exchange set:     0"), std::string::npos)
