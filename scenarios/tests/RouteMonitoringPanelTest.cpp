@@ -283,6 +283,10 @@ TEST_F(RouteMonitoringPanelTest, ActWritesTheRouteFileForThePartnerStation)
     // Route 2 is only stored: taken into its slot it is written into its own file.
     const QString second = home.file(QStringLiteral("Data/SecondaryRoute.lst"));
     QFile::remove(second);
+    // The slot buttons come up once a route check's result waiting is taken, as the operator sees them.
+    for (int i = 0; i < 10 && !Form1->btnR2->isEnabled() && !HasFatalFailure(); ++i)
+        Second();
+    ASSERT_TRUE(Form1->btnR2->isEnabled());
     Click(Form1->btnR2);
     ASSERT_EQ(CurrentRoute, &SecondaryRoute);
     ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 0.0, 0.5), id));
