@@ -420,10 +420,7 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
     }
     if (RouteCommand.RouteIndexLeg < 0 || RouteCommand.RouteIndexLeg + 1 >= route.count)
         return;
-    double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, Wp(route, RouteCommand.RouteIndexLeg).Position(), CursorGeo);
-    const double across =
-        std::fabs(std::sin((bearing - RouteCommand.RouteIndexCourse) * M_PI / 180.0)) * distance;
+    const double across = IndexLineAcross(route, RouteCommand.RouteIndexLeg, RouteCommand.RouteIndexCourse, CursorGeo);
     if (StoreRouteIndexLine(static_cast<std::int32_t>(route.id), RouteCommand.RouteIndexLeg, a, b,
                             static_cast<int>(RouteCommand.RouteIndexCourse),
                             static_cast<int>(across * 100.0 + 0.5))) {

@@ -204,6 +204,22 @@ void IndexLineEntryEnds(const OverlayContext& view, const R_typ& route, const Ge
     StoredIndexLineEnds(route, RouteCommand.RouteIndexLeg, RouteCommand.RouteIndexEnd, cursor, a, b);
 }
 
+double IndexLineAcross(const R_typ& route, int leg, double course, const GeoPoint& cursor)
+{
+    const WP_typ& picked = route.wp[static_cast<std::size_t>(leg)];
+    const int found = FindWaypointIndex(picked.number, route, picked.sourceId);
+    const int g = found < 0 ? 0 : found;
+    const WP_typ& w = route.wp[static_cast<std::size_t>(g)];
+    GeoPoint reference = w.wheelOver;
+    if (w.pointAhead && g + 1 < route.count)
+        reference = route.wp[static_cast<std::size_t>(g) + 1].wheelOver;
+    else if (g == 0 || (reference.lon == 0 && reference.lat == 0))
+        reference = w.Position();
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, reference, cursor);
+    return std::fabs(std::sin(deg2rad(bearing - course)) * distance);
+}
+
 void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R_typ& route, int leg,
                            double course, const GeoPoint& cursor, bool thin, TPoint pan, const GeoPoint& a,
                            const GeoPoint& b, bool acrossLabel)
@@ -219,13 +235,9 @@ void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R
         overlaydraw::GdiRectangle(canvas, p.x - 3, p.y - 3, p.x + 4, p.y + 4);
     canvas.restore();
     if (acrossLabel) {
-        // The leg's own line runs through its first waypoint: the distance across is measured from there.
         const WP_typ& from = route.wp[static_cast<std::size_t>(leg)];
-        double distance = 0.0, bearing = 0.0;
-        RhumbBearingDistance(distance, bearing, from.Position(), cursor);
         char across[32], direction[16] = "";
-        std::snprintf(across, sizeof across, "%.2f NM",
-                      std::fabs(std::sin(deg2rad(bearing - course)) * distance));
+        std::snprintf(across, sizeof across, "%.2f NM", IndexLineAcross(route, leg, course, cursor));
         if (!SetupParameters.info_lane)
             std::snprintf(direction, sizeof direction, "%03dT", static_cast<int>(course));
         DrawInfoLabel(canvas, view, across, false, false, direction, from.course, sb, sa);

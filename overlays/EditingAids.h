@@ -59,6 +59,10 @@ void StoredIndexLineEnds(const R_typ& route, int leg, int followingEnd, const Ge
 // with the following end at the cursor for a line taken up again (step 2).
 void IndexLineEntryEnds(const OverlayContext& view, const R_typ& route, const GeoPoint& cursor, GeoPoint& a,
                         GeoPoint& b);
+// Distance across (NM) from the cursor to the line of `course` through the leg's reference point: the
+// inbound wheel-over point of the leg's waypoint (of the next one when its extra point is measured back
+// from there), the first waypoint's position for the first leg.
+double IndexLineAcross(const R_typ& route, int leg, double course, const GeoPoint& cursor);
 // The parallel index line from a to b, dash-dot-dot in user colour 5; a new line (`acrossLabel`) is
 // labelled with its distance across from the leg and the course.
 void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R_typ& route, int leg,

@@ -469,6 +469,36 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     EXPECT_EQ(DbObj.ReplicationCountdown, 6) << "sent soon after the finish";
 }
 
+// On a leg after a turn the distance across is measured from the turn's inbound wheel-over point.
+TEST_F(RouteDrawingTest, AnIndexLineAfterATurnIsMeasuredFromTheWheelOverPoint)
+{
+    const std::int32_t id = DrawRoute({{cx - 200, cy + 100}, {cx, cy + 100}, {cx + 100, cy - 70}});
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(CurrentRoute->count, 3);
+    const WP_typ& turn = CurrentRoute->wp[1];
+    ASSERT_FALSE(turn.wheelOver.lon == turn.lon && turn.wheelOver.lat == turn.lat) << "a turn with a radius";
+    Click(Form1->btnRtIndex);
+    const TPoint onLeg{cx + 50, cy + 15};
+    ClickChart(onLeg);
+    ASSERT_EQ(RouteCommand.RouteIndexStep, 1);
+    ASSERT_EQ(RouteCommand.RouteIndexLeg, 1);
+    const TPoint beside{onLeg.x + 40, onLeg.y + 25};
+    QTest::mouseMove(Form1->MapBox, QPoint(beside.x, beside.y));
+    ClickChart(beside);
+    ASSERT_EQ(RouteCommand.RouteIndexStep, 0);
+    UserObjectRecord r{};
+    int across = -1;
+    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
+         s = UserIsam.NextRecord(kObjectById, &r))
+        if (r.kind == kObjWaypointMark && r.time == static_cast<std::uint32_t>(id))
+            across = r.count;
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, turn.wheelOver, GeoAt(beside));
+    const double expected = std::fabs(std::sin((bearing - turn.course) * M_PI / 180.0)) * distance;
+    EXPECT_NEAR(across, expected * 100.0, 1.5) << "hundredths of NM from the wheel-over point";
+    Click(Form1->btnRtIndex);
+}
+
 // A stored index line clicked at its end A: that end follows the cursor along the line and end B stays.
 TEST_F(RouteDrawingTest, AnIndexLineTakenUpByEndAMovesThatEnd)
 {

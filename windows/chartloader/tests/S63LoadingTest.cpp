@@ -366,8 +366,9 @@ TEST_F(S63Loading, DecliningMediaWithTheirOwnCertificateIsAskedOnce)
     };
     Load(set);
     const int windowNice = getpriority(PRIO_PROCESS, 0);
-    if (windowNice < 19)
+    if (windowNice < 19) {
         EXPECT_GT(loaderNice, windowNice);
+    }
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_TRUE(Installed().empty());
     EXPECT_NE(Memo().find("Cell files successfully loaded from this exchange set:     0"), std::string::npos)
