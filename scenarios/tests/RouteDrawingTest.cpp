@@ -14,6 +14,7 @@
 #include "routes/UserDataState.h"
 #include "routes/WpDlg.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "state/SetupParameters.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
@@ -716,6 +717,12 @@ TEST_F(RouteDrawingTest, TheRouteWindowsLaneBoxTakesTheLanesOffTheChart)
     WpDlg->ckShowLanes->click();
     Form1->iTimers1Timer1(nullptr);
     EXPECT_GE(lanePixels(), with - with / 10);
+    // The route information goes with the lanes: its box stays ticked, out of the operator's reach.
+    EXPECT_TRUE(WpDlg->ckShowInfo->isChecked());
+    EXPECT_FALSE(WpDlg->ckShowInfo->isEnabled());
+    QTest::mouseClick(WpDlg->ckShowInfo, Qt::LeftButton, {}, QPoint(6, WpDlg->ckShowInfo->height() / 2));
+    EXPECT_TRUE(WpDlg->ckShowInfo->isChecked());
+    EXPECT_TRUE(SetupParameters.info_lane);
 }
 
 } // namespace
