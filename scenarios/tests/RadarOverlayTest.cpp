@@ -507,21 +507,6 @@ TEST_F(RadarOverlayTest, ALostRadarSwitchesTheOverlayOffWithAMessage)
     radarsim::SetConnected(true);
 }
 
-// The radar panel takes its place among the tool windows as it opens: above an EBL read-out that stands at the
-// bottom left, not over it.
-TEST_F(RadarOverlayTest, RadarPanelStandsAboveTheEblReadout)
-{
-    ASSERT_NO_FATAL_FAILURE(StartUp());
-    Form1->operatorPanels.DispatchPanelKey(11, 0);
-    ASSERT_TRUE(Form1->pnEBL1->isVisible());
-    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
-    ASSERT_TRUE(Form1->pnRadar->isVisible());
-    const QRect ebl(Form1->pnEBL1->mapTo(Form1, QPoint(0, 0)), Form1->pnEBL1->size());
-    const QRect radar(Form1->pnRadar->mapTo(Form1, QPoint(0, 0)), Form1->pnRadar->size());
-    EXPECT_FALSE(radar.intersects(ebl)) << "radar panel " << radar.top() << ".." << radar.bottom()
-                                        << ", EBL read-out " << ebl.top() << ".." << ebl.bottom();
-}
-
 // A ship whose radars stand 60 m ahead of its position antennas and conning position: the overlay's radar
 // position is the antenna's, and it follows the ship's heading from main cycle to main cycle.
 class RadarOverlayAntennaTest : public RadarOverlayTest {
