@@ -28,6 +28,7 @@
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDir>
@@ -394,8 +395,12 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
 {
     const std::int32_t id = DrawRoute({{cx - 150, cy}, {cx + 150, cy}});
     ASSERT_NE(id, 0);
+    // A cross bearing typed before is cleared with its panel.
+    ASSERT_NE(Form1->MarkControls.edCross, nullptr);
+    Form1->MarkControls.edCross->setText(QStringLiteral("123.4"));
     Click(Form1->btnRtIndex);
     EXPECT_TRUE(cursorModes.EditModeActive);
+    EXPECT_TRUE(Form1->MarkControls.edCross->text().isEmpty());
     EXPECT_EQ(IniFile(PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.id"))
                   .ReadString("RouteSnapshot", "route_operation", ""),
               "parallel index line edit");
