@@ -16,7 +16,9 @@
 #include "overlays/UiPalette.h"
 #include "platform/vcl/ImageList.h"
 #include "presentation/DisplayModes.h"
+#include "routes/RouteMonitoringState.h"
 #include "sensors/MonitorCommands.h"
+#include "sensors/OperatorKeypad.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
@@ -29,6 +31,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -234,10 +237,18 @@ void ColourSchemeController::DaylightChange(QObject* sender)
         StartupSteps.ChartRedrawSeconds = 0;
     ChartRedraw.PaletteChangePending = true;
     f.sBrillValPositionChange(nullptr);
+    // The route panel's note is filled again in the new colours.
+    RouteMonitor.LastNoteWaypoint = -1;
     const TSetupParameters& s = SetupParameters;
     MonitorCommands.MonitorBacklight =
         static_cast<std::uint8_t>(CalibratedBacklight(scheme, s.BackDay, s.BackDusk, s.BackNight));
     QueueMonitorCommand(f.displayModes.DayNightMode + 2);
+    if (OperatorKeypad.PanelPresent) {
+        OperatorKeypad.KeypadBrilliance = scheme == 2 ? 100 : 200;
+        char text[16];
+        std::snprintf(text, sizeof text, "A01,%03d", OperatorKeypad.KeypadBrilliance);
+        SendPanelCommand(text);
+    }
     f.displayModes.BrillPanelCountdown = 10;
     // The wind read-out is drawn again in the new colours at the next second.
     f.ownShipPanels.LastWindSum = -1.0f;

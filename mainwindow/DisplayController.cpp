@@ -130,6 +130,8 @@ void DisplayController::SelectStandardPreset()
         g_map->PutDisplay(1);
         f.ApplyDisplaySettings();
         f.ShowChartSettings();
+        if (ViewGroupsDlg && ViewGroupsDlg->isVisible())
+            ViewGroupsDlg->RefreshTreeStates(true);
     } catch (...) {
         // The bracket below closes whatever failed inside.
     }

@@ -47,6 +47,21 @@ QWidget* FindWindow(const char* name)
     return nullptr;
 }
 
+// The rotation of the chosen orientation entry (the radar modes' from the radar's orientation). The following
+// gives the view this angle at its next move; the heading modes refresh it there.
+void ApplyChartOrientation(TForm1& f)
+{
+    const int index = f.DispMode->currentIndex();
+    ChartFollow.relativeReference = f.displayModes.RadarOrientation;
+    ChartRedraw.ChartRotation = DisplayModeRotation(index, f.displayModes.RadarOrientation, OwnShipState.heading,
+                                                    f.displayModes.CourseUpReference, ChartRedraw.ChartRotation);
+    ChartFollow.orientation = static_cast<float>(ChartRedraw.ChartRotation);
+    if (g_map && g_map->SetRotation(ChartRedraw.ChartRotation))
+        ChartRedrawAge = 0;
+    if (g_mini)
+        g_mini->Refresh();
+}
+
 } // namespace
 
 void TForm1::CreateDisplayModeCommands()
@@ -58,12 +73,13 @@ void TForm1::CreateDisplayModeCommands()
     DispatcherHandlers.InputHooks.radarViewChanged = [this](float rangeScale, char rotation, float heading) {
         if (rangeScale > 0.0f)
             scaleState.AutoScaleRange = rangeScale;
-        if (rotation == 'C' || rotation == 'H' || rotation == 'N') {
-            displayModes.RadarOrientation = rotation;
+        if ((rotation == 'C' || rotation == 'H' || rotation == 'N') && rotation != displayModes.RadarOrientation) {
+            // Course up keeps the heading of the moment the radar turned to it.
             if (rotation == 'C')
                 displayModes.CourseUpReference = heading;
+            displayModes.RadarOrientation = rotation;
             if (DispMode->currentIndex() >= 3)
-                DispModeChange(DispMode);
+                ApplyChartOrientation(*this);
         }
         scaleState.AutoScaleRequest = true;
     };
@@ -131,12 +147,6 @@ void TForm1::DispModeChange(QObject* sender)
     scaleState.AutoScaleMode = relative;
     ChartFollow.relativeMotion = relative;
     ChartFollow.dispMode = index;
-    ChartFollow.relativeReference = displayModes.RadarOrientation;
-    ChartRedraw.ChartRotation =
-        DisplayModeRotation(index, displayModes.RadarOrientation, OwnShipState.heading,
-                            displayModes.CourseUpReference, ChartRedraw.ChartRotation);
-    // The following gives the view this angle at its next move; the heading modes refresh it there.
-    ChartFollow.orientation = static_cast<float>(ChartRedraw.ChartRotation);
     if (index == 3)
         SelectRadarSource(0);
     else if (index == 4)
@@ -144,10 +154,7 @@ void TForm1::DispModeChange(QObject* sender)
     SensorInputSettings.displayedRadar = index == 4 ? 2 : 1;
     if (index >= 0 && index <= kLastDisplayMode)
         SetupParameters.disp_mode = static_cast<std::uint8_t>(index);
-    if (g_map && g_map->SetRotation(ChartRedraw.ChartRotation))
-        ChartRedrawAge = 0;
-    if (g_mini)
-        g_mini->Refresh();
+    ApplyChartOrientation(*this);
 }
 
 void TForm1::AutoExecute(QObject* sender)

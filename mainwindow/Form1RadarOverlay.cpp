@@ -145,6 +145,8 @@ void TForm1::SwitchRadarOverlay(bool on)
                       MapPanel ? MapPanel->geometry().bottom() - pnRadar->height() - 4 : 4);
         pnRadar->show();
         pnRadar->raise();
+        // The panel takes its place among the tool windows along the bottom.
+        ArrangeToolWindows();
         return;
     }
     g_radar->Stop();

@@ -158,6 +158,9 @@ void TForm1::LoadSetupPageInitials()
     if (camera)
         ckScrollWheel->hide();
     ckScrollWheel->setChecked(s.wheel_zoom);
+    // The side panel stays: only the screen test hides it.
+    ckHideX->setChecked(false);
+    ckHideX->setEnabled(false);
 }
 
 void TForm1::cmbSetupChange(QObject*)

@@ -7,6 +7,7 @@
 #include "mainwindow/RadarSource.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "overlays/ChartRedrawSteps.h"
+#include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
@@ -52,7 +53,7 @@ void RadarLayerToggled(TForm1& f, QObject* sender, PressButton* top, PressButton
     MirrorTwin(sender, top, side);
     f.SyncToolButtonSettings();
     CloseTargetWindowOfRadar(radar);
-    f.radarSource.RadarCursorRange = 0;
+    OwnShipState.radarCursorRange = 0;
     ChartRedrawPending = true;
 }
 

@@ -44,8 +44,11 @@ void TForm1::CreateWaypointEditor()
 
 void TForm1::LoadWaypointEditorInitials()
 {
-    if (WpDlg)
+    // The route information is always drawn with the lanes: the box shows it and cannot be changed.
+    if (WpDlg) {
         WpDlg->ckShowInfo->setChecked(SetupParameters.info_lane != 0);
+        WpDlg->ckShowInfo->setEnabled(false);
+    }
 }
 
 void TForm1::RtCalcExecute(QObject*)

@@ -322,6 +322,9 @@ KeyResult DeadReckoning(KeyContext& c)
     if (mainWindowState.DeadReckoningActive) {
         mainWindowState.DeadReckoningActive = false;
         mainWindowState.DeadReckoningPanelShown = false;
+        // The position state the panel gave the own ship goes with it.
+        OwnShipState.fixQuality = 0;
+        OwnShipState.talkerIndex = 0;
         if (QWidget* panel = c.main.Area(MainArea::DeadReckoning))
             panel->hide();
         for (MapView* view : {g_map, g_mini})

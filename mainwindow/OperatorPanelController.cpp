@@ -344,8 +344,8 @@ void OperatorPanelController::ChartDigit(int code)
     case 19: {
         const int index = f.Daylight->currentIndex();
         f.Daylight->setCurrentIndex(index >= 2 ? 0 : index + 1);
+        // The colour change tells the panel its key backlight.
         f.DaylightChange(nullptr);
-        SendPanelCommand(f.Daylight->currentIndex() == 2 ? "A01,100" : "A01,200");
         break;
     }
     case 20: {

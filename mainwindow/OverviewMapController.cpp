@@ -14,12 +14,15 @@
 #include "overlays/MiniMapOverlay.h"
 #include "overlays/ScaleSteps.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "state/ToolWindowLookup.h"
+#include "weather/WeatherManager2.h"
 #include "windows/userdb/DbObjDlg.h"
+#include "windows/weather/WeatherDlg2.h"
 
 #include <QLabel>
 
@@ -117,6 +120,12 @@ void OverviewMapController::MouseUp(TForm1& form, QObject* sender, int button, i
         form.ZoomPanel->setFocus();
     else if (form.ToolBar2 && form.ToolBar2->isVisible() && form.ZoomPanel2)
         form.ZoomPanel2->setFocus();
+    // A weather time graph of the chart centre goes with it.
+    TWeatherDlg2* weather = form.WeatherWindow;
+    if (weather && WeatherManager && WeatherManager->IsOverlayVisible() && weather->GraphType == 0) {
+        chartCursor.WeatherGraphGeo = centre;
+        weather->ShowGraphAtPosition(&chartCursor.WeatherGraphGeo);
+    }
 }
 
 void OverviewMapController::StepZoom(TForm1& form, int button)

@@ -5,6 +5,7 @@
 #include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
 #include "sensors/OwnShipGeometry.h"
+#include "sensors/OwnShipSensorState.h"
 #include "sensors/ShipGeometry.h"
 
 int RadarOfTargetId(int id)
@@ -20,7 +21,8 @@ void TForm1::SelectRadarSource(int radar)
 {
     const bool first = radar == 0;
     radarSource.SelectedRadar = first ? 0 : 1;
-    radarSource.RadarCursorRange = 0;
+    // The radar cursor stays hidden until the selected radar reports it again.
+    OwnShipState.radarCursorRange = 0;
     // The selected radar's buttons carry the selected picture.
     for (PressButton* b : {Arpa1Btn, Arpa1Btn2})
         SetToolBarGlyph(b, first ? kGlyphRadarSelected : kGlyphRadar);

@@ -7,7 +7,6 @@
 // One radar source for the chart window (TForm1::radarSource).
 struct RadarSourceState {
     std::uint8_t SelectedRadar = 0; // 0 radar 1, 1 radar 2: whose range, orientation and cursor are used
-    int RadarCursorRange = 0;       // hundredths of a nautical mile; 0 hides the radar cursor
 };
 
 // The radar (0 or 1) a radar-tracked target's id belongs to: radar 1 numbers its targets 1000 to 2999,

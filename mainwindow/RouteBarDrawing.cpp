@@ -385,6 +385,8 @@ void RouteBarController::ParallelIndex(QObject* sender)
     for (QWidget* w : {f.EtaPanel, f.CpaPanel})
         if (w)
             w->hide();
+    if (f.MarkControls.edCross)
+        f.MarkControls.edCross->clear();
     for (const char* name : {"CrossPanel", "pnBrgHint"})
         if (QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name)))
             w->hide();

@@ -462,4 +462,39 @@ TEST_F(RouteVoyageTest, OnTheTurnArcTheCrossTrackErrorKeepsItsSideOfTheLegs)
     EXPECT_NEAR(RouteMonitor.Xte, -0.03, 0.003);
 }
 
+// A turn to port the mirror of it: there the centre lies to port, and away from it is starboard.
+TEST_F(RouteVoyageTest, OnAPortTurnArcStarboardOfTheTrackIsPositiveAsOnTheLegs)
+{
+    const auto w1 = RhumbFrom(kStartLat, kStartLon, 0.0, 1.5);
+    const auto w2 = RhumbFrom(w1.first, w1.second, 270.0, 1.5);
+    const auto w3 = RhumbFrom(w2.first, w2.second, 225.0, 1.5);
+    MakeRoute(PrimaryRoute,
+              {{kStartLat, kStartLon}, {w1.first, w1.second}, {w2.first, w2.second}, {w3.first, w3.second}});
+    ComputeRouteGeometry(PrimaryRoute);
+    ASSERT_EQ(PrimaryRoute.geometryWarningAny, 0);
+    const std::vector<Fix> track = StartOnPlannedTrack(0.0);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
+    std::size_t n = 1;
+    int onArc = 0;
+    for (; n < track.size() && onArc < 5; ++n) {
+        Sail(track[n]);
+        if (RouteMonitor.InTurn && RouteMonitor.OnTurnArc)
+            ++onArc;
+    }
+    ASSERT_EQ(onArc, 5);
+    const WP_typ& w = PrimaryRoute.wp[1];
+    double s12 = 0.0, towardsCentre = 0.0, back = 0.0, lat = 0.0, lon = 0.0;
+    Geodesic::WGS84().Inverse(track[n].lat, track[n].lon, Lat(w.turnCentre), Lon(w.turnCentre), s12,
+                              towardsCentre, back);
+    Geodesic::WGS84().Direct(track[n].lat, track[n].lon, towardsCentre + 180.0, 0.03 * kNm, lat, lon);
+    Sail({lat, lon, track[n].cog});
+    ASSERT_TRUE(RouteMonitor.InTurn && RouteMonitor.OnTurnArc);
+    EXPECT_NEAR(RouteMonitor.Xte, 0.03, 0.003) << "outside a port turn is starboard";
+    ++n;
+    Geodesic::WGS84().Direct(track[n].lat, track[n].lon, towardsCentre, 0.03 * kNm, lat, lon);
+    Sail({lat, lon, track[n].cog});
+    ASSERT_TRUE(RouteMonitor.InTurn && RouteMonitor.OnTurnArc);
+    EXPECT_NEAR(RouteMonitor.Xte, -0.03, 0.003);
+}
+
 } // namespace

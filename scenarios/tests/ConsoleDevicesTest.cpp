@@ -25,9 +25,11 @@
 #include "sensors/SerialPortTable.h"
 #include "state/ChartCursor.h"
 #include "state/RouteRecords.h"
+#include "state/MainIniValues.h"
 #include "state/UiColours.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QLineEdit>
@@ -180,6 +182,47 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
 
 // The line keys show a line again at zero from own ship, whatever it showed before; the VRM knob shows the
 // range in the panel's unit.
+// Every colour mode change tells the panel its key backlight, 100 at night and 200 by day and dusk: at
+// start, from the tool bar and from the panel's own key, once each; the knob steps on from that level.
+TEST_F(ConsoleDevicesTest, ColourModeChangesSetThePanelsKeyBacklight)
+{
+    ConsoleDevice keypad("PANEL 2\nKB1 0\nKB2 0");
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    UseDevice(kKeypadDeviceKey, keypad);
+    IniFile(home.file(QStringLiteral("Corvana.ini")))
+        .WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(OperatorKeypad.PanelPresent);
+    const auto levels = [&] { return keypad.LinesStartingWith("PUT A01,"); };
+    ASSERT_TRUE(TickUntil([&] { return !levels().empty(); })) << "the colour mode of the start";
+    EXPECT_EQ(levels().back(), "PUT A01,200");
+
+    QComboBox* box = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    QTest::keyClick(box, Qt::Key_End);
+    ASSERT_EQ(Form1->Daylight->currentIndex(), 2);
+    ASSERT_TRUE(TickUntil([&] { return levels().back() == "PUT A01,100"; }));
+    EXPECT_EQ(OperatorKeypad.KeypadBrilliance, 100);
+
+    // Key 19 from night to day.
+    const std::size_t sent = levels().size();
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string(19 << 16)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return Form1->Daylight->currentIndex() == 0;
+    }));
+    ASSERT_TRUE(TickUntil([&] { return levels().size() > sent; }));
+    EXPECT_EQ(levels().back(), "PUT A01,200");
+    EXPECT_EQ(OperatorKeypad.KeypadBrilliance, 200);
+
+    // The backlight knob one step down from the day level.
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string((43 << 16) | 0xFF)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return levels().back() == "PUT A01,190";
+    }));
+    EXPECT_EQ(levels().size(), sent + 2) << "one level per change";
+}
+
 TEST_F(ConsoleDevicesTest, LineKeysShowALineAtZeroFromOwnShipAndTheVrmKnobKeepsThePanelsUnit)
 {
     ConsoleDevice keypad("PANEL 2\nKB1 4\nKB2 0");

@@ -185,6 +185,57 @@ TEST_F(DisplayModeCommandsTest, RadarModeScaleFollowsTheRangeTheRadarReports)
     ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
 }
 
+// The radar turning to course up gives the chart the heading of that moment; a new range scale of the radar
+// later neither turns the chart to the present heading nor hides the radar cursor.
+TEST_F(DisplayModeCommandsTest, CourseUpKeepsTheHeadingOfTheTurnThroughRangeChanges)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    std::string error;
+    ASSERT_TRUE(demohome::ConfigurePositionSensor(home.path(), pty.SlavePath(), &error)) << error;
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotRadarCursor1 + 1), 2);
+        ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotRadarCursor1 + 1), 0);
+    }
+    StartUp();
+    if (!Form1->Arpa1Btn->isChecked())
+        Click(InUse(Form1->Arpa1Btn, Form1->Arpa1Btn2));
+    ASSERT_TRUE(Form1->Arpa1Btn->isChecked()) << "the radar cursor is shown with radar 1's targets";
+    ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 3);
+    const auto heading = [&](const char* degrees) {
+        ASSERT_TRUE(pty.Write(shipsim::WithChecksum(std::string("HEHDT,") + degrees + ",T")));
+        const float wanted = std::strtof(degrees, nullptr);
+        ASSERT_TRUE(testsupport::WaitUntil([wanted] {
+            Form1->iTimers1Timer1(nullptr);
+            return OwnShipState.headingCopy == wanted;
+        }));
+    };
+    const auto radar = [&](const char* range) {
+        const float nm = std::strtof(range, nullptr);
+        ASSERT_TRUE(pty.Write(shipsim::WithChecksum(std::string("RARSD,0,0,0,0,0,0,0,0,0.1,0.0,") + range +
+                                                    ",N,C")));
+        ASSERT_TRUE(testsupport::WaitUntil([nm] {
+            Form1->iTimers1Timer1(nullptr);
+            return OwnShipState.radarRangeScale == nm && !Form1->scaleState.AutoScaleRequest && ChartSettled();
+        }));
+    };
+    ASSERT_NO_FATAL_FAILURE(heading("40.0"));
+    ASSERT_NO_FATAL_FAILURE(radar("3.0"));
+    EXPECT_EQ(Form1->displayModes.RadarOrientation, 'C');
+    EXPECT_FLOAT_EQ(Form1->displayModes.CourseUpReference, 40.0f);
+    EXPECT_NEAR(ChartRedraw.ChartRotation, 40.0, 1e-4);
+    EXPECT_EQ(OwnShipState.radarCursorRange, 10);
+
+    ASSERT_NO_FATAL_FAILURE(heading("70.0"));
+    ASSERT_NO_FATAL_FAILURE(radar("6.0"));
+    EXPECT_FLOAT_EQ(Form1->displayModes.CourseUpReference, 40.0f);
+    EXPECT_NEAR(ChartRedraw.ChartRotation, 40.0, 1e-4);
+    EXPECT_NEAR(ViewRotation(), 40.0, 1e-4);
+    EXPECT_EQ(OwnShipState.radarCursorRange, 10) << "the cursor stays shown";
+    ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
+}
+
 TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotionMode)
 {
     StartUp();

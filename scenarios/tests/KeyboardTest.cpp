@@ -12,6 +12,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/CameraAim.h"
 #include "sensors/OperatorKeypad.h"
+#include "sensors/OwnShipSensorState.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
@@ -238,6 +239,7 @@ TEST_F(KeyboardTest, KeysInAFieldThatTakesTextGoToTheField)
     Key(Qt::Key_S);
     ASSERT_TRUE(mainWindowState.DeadReckoningActive);
     ASSERT_TRUE(Form1->pnDR->isVisible());
+    ASSERT_EQ(OwnShipState.talkerIndex, 11) << "the dead-reckoning talker";
     QLineEdit* edit = Form1->edDRcrs;
     edit->setFocus();
     edit->clear();
@@ -256,6 +258,8 @@ TEST_F(KeyboardTest, KeysInAFieldThatTakesTextGoToTheField)
     Key(Qt::Key_S);
     EXPECT_FALSE(mainWindowState.DeadReckoningActive);
     EXPECT_FALSE(Form1->pnDR->isVisible());
+    EXPECT_EQ(OwnShipState.talkerIndex, 0) << "no longer the dead-reckoning talker";
+    EXPECT_EQ(OwnShipState.fixQuality, 0);
 }
 
 TEST_F(KeyboardTest, WhileTheMonitorShowsAnExternalVideoTheFirstKeyOnlyBringsItBack)

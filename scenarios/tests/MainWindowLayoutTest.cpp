@@ -262,6 +262,12 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.ToolDlg->indexOf(f.TabSetup)).center());
     ASSERT_TRUE(f.ckHideX->isVisible());
     EXPECT_EQ(f.ckHideX->text(), QStringLiteral("Hide"));
+    // The operator cannot hide the side panel: the box starts unticked and disabled.
+    EXPECT_FALSE(f.ckHideX->isEnabled());
+    Click(f.ckHideX);
+    EXPECT_FALSE(f.ckHideX->isChecked());
+    // The layout behind the box, as the screen test uses it.
+    f.ckHideX->setEnabled(true);
     EXPECT_FALSE(f.ckHide->isVisible());
     EXPECT_FALSE(f.ckHide2->isVisible());
     const int fullWidth = f.width() - f.MapPanel->x();
@@ -379,6 +385,7 @@ TEST_F(MainWindowLayoutTest, AlertCountsButtonSidePanelAndDangersFollowTheAlerts
     EXPECT_EQ(f.txAlarms->text(), QStringLiteral("0"));
     EXPECT_FALSE(f.btnAlert->isEnabled()) << "nothing to list";
 
+    f.ckHideX->setEnabled(true); // the screen test's switch
     Click(f.ckHideX);
     ASSERT_TRUE(f.ckHideX->isChecked());
     ASSERT_TRUE(f.MainPanel->isHidden());

@@ -14,6 +14,7 @@
 #include "routes/UserDataState.h"
 #include "routes/WpDlg.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "state/SetupParameters.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
@@ -27,6 +28,7 @@
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDir>
@@ -393,8 +395,12 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
 {
     const std::int32_t id = DrawRoute({{cx - 150, cy}, {cx + 150, cy}});
     ASSERT_NE(id, 0);
+    // A cross bearing typed before is cleared with its panel.
+    ASSERT_NE(Form1->MarkControls.edCross, nullptr);
+    Form1->MarkControls.edCross->setText(QStringLiteral("123.4"));
     Click(Form1->btnRtIndex);
     EXPECT_TRUE(cursorModes.EditModeActive);
+    EXPECT_TRUE(Form1->MarkControls.edCross->text().isEmpty());
     EXPECT_EQ(IniFile(PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.id"))
                   .ReadString("RouteSnapshot", "route_operation", ""),
               "parallel index line edit");
@@ -746,6 +752,12 @@ TEST_F(RouteDrawingTest, TheRouteWindowsLaneBoxTakesTheLanesOffTheChart)
     WpDlg->ckShowLanes->click();
     Form1->iTimers1Timer1(nullptr);
     EXPECT_GE(lanePixels(), with - with / 10);
+    // The route information goes with the lanes: its box stays ticked, out of the operator's reach.
+    EXPECT_TRUE(WpDlg->ckShowInfo->isChecked());
+    EXPECT_FALSE(WpDlg->ckShowInfo->isEnabled());
+    QTest::mouseClick(WpDlg->ckShowInfo, Qt::LeftButton, {}, QPoint(6, WpDlg->ckShowInfo->height() / 2));
+    EXPECT_TRUE(WpDlg->ckShowInfo->isChecked());
+    EXPECT_TRUE(SetupParameters.info_lane);
 }
 
 } // namespace

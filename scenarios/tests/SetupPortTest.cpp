@@ -208,6 +208,12 @@ TEST_F(SetupPortTest, ThePrimaryPositionAndTheSecondPositionSwitch)
     PositionSensors.PositionSourceChoice = kChoiceDeadRecon;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(inputs->cbPos->isEnabled());
+    // No primary chosen yet: the list offers the choice.
+    PositionSensors.PositionSourceChoice = -1;
+    SensorData.SensorDataAge[kAgePosition1] = 5;
+    SensorData.SensorDataAge[kAgePosition2] = 5;
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_TRUE(inputs->cbPos->isEnabled());
     PositionSensors.PositionSourceChoice = kChoicePosition1;
 
     // The second position switch empties the secondary past track only while that track is shown.

@@ -13,6 +13,7 @@
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/WidgetBoxes.h"
 #include "sensors/OwnShipGeometry.h"
+#include "sensors/OwnShipSensorState.h"
 #include "state/ToolWindowLookup.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/RouteMonitoringState.h"
@@ -368,8 +369,11 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
     auto glyph = [](const char* name) {
         return Child(QString::fromLatin1(name))->property("toolBarGlyph").toInt();
     };
+    // Selecting a radar hides the radar cursor until that radar reports one.
+    OwnShipState.radarCursorRange = 250;
     RightClick(Child("Arpa2Btn"));
     EXPECT_EQ(Form1->radarSource.SelectedRadar, 1);
+    EXPECT_EQ(OwnShipState.radarCursorRange, 0);
     EXPECT_FALSE(OwnShipGeometry.SelectedArpaRadar);
     EXPECT_EQ(glyph("Arpa2Btn"), 36);
     EXPECT_EQ(glyph("Arpa2Btn2"), 36);
@@ -397,11 +401,11 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
         TargetTable[0].id = c.id;
         TargetTable[0].kind = c.kind;
         window->show();
-        Form1->radarSource.RadarCursorRange = 250;
+        OwnShipState.radarCursorRange = 250;
         QTest::mouseClick(Child(QString::fromLatin1(c.button)), Qt::LeftButton);
         EXPECT_EQ(window->isVisible(), !c.closes);
         if (c.button[0] == 'A' && c.button[1] == 'r') {
-            EXPECT_EQ(Form1->radarSource.RadarCursorRange, 0);
+            EXPECT_EQ(OwnShipState.radarCursorRange, 0);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/SaveSettings.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/IniDocument.h"
+#include "state/MainIniValues.h"
 #include "windows/presentation/ViewGroupsDlg.h"
 
 #include <QDir>
@@ -126,6 +127,13 @@ TEST_F(ViewGroupsDlgTest, MoreOpensTheWindowWithThePresetsTree)
     QTest::mouseClick(Form1->rbStd, Qt::LeftButton);
     EXPECT_EQ(ViewGroupsDlg->ButtonReset->text(), QStringLiteral("Reset to Standard"));
     EXPECT_EQ(Image(NodeOf(33010)), 0) << "soundings are not in the standard display";
+    // "Std" on the tool bar brings the open window to the Standard tree as well.
+    QTest::mouseClick(Form1->rbFull1, Qt::LeftButton);
+    ASSERT_EQ(Image(NodeOf(33010)), 1);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->StdBtn2 : Form1->StdBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->rbStd->isChecked());
+    EXPECT_EQ(ViewGroupsDlg->ButtonReset->text(), QStringLiteral("Reset to Standard"));
+    EXPECT_EQ(Image(NodeOf(33010)), 0);
 
     // Closing releases "More".
     QTest::mouseClick(ViewGroupsDlg->ButtonClose, Qt::LeftButton);

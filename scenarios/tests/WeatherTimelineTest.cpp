@@ -7,7 +7,10 @@
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/UiColours.h"
+#include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "overlays/MiniMapOverlay.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
@@ -491,6 +494,56 @@ TEST_F(WeatherTimelineTest, AClickOnTheChartPutsTheGraphThere)
     EXPECT_NEAR(chartCursor.WeatherGraphGeo.lon, centreLon, 100);
     // The mouse leaves the place: a later test's move there must reach the chart.
     CursorTo(QPoint(5, 5));
+}
+
+// With the graph on the chart centre, a drag of the overview map takes the graph to the new centre.
+TEST_F(WeatherTimelineTest, AnOverviewDragTakesTheCentreGraphAlong)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"))));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.grb")));
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    ASSERT_TRUE(WeatherManager->IsOverlayVisible());
+    ASSERT_NO_FATAL_FAILURE(Choose(window->cmbGraphType, 1));
+    ASSERT_NO_FATAL_FAILURE(Choose(window->cmbGraphType, 0)); // "Map Center"
+    const GeoPoint before = chartCursor.WeatherGraphGeo;
+
+    QWidget* mini = Form1->MiniPanel;
+    if (mini->height() < 11)
+        mini->resize(240, 180);
+    mini->show();
+    mini->raise();
+    ASSERT_TRUE(TickUntil([mini] {
+        return g_mini->PublishedCount() > 0 && g_mini->PictureIsCurrent() && MiniMapPicture() &&
+               MiniMapPicture()->size() == mini->size();
+    }));
+    // A waiting alert would take the press as its key.
+    for (int press = 0; press < 10 && HandleAlertKey(true, false, 0); ++press) {
+    }
+    TPoint centre = ChartRedraw.ChartCentre;
+    GeoPoint mainCentre;
+    ASSERT_TRUE(g_map->PointToGeo(&centre, &mainCentre));
+    TPoint onMini;
+    ASSERT_TRUE(g_mini->GeoToPoint(&mainCentre, &onMini));
+    const QPoint from(onMini.x, onMini.y);
+    QTest::mousePress(mini, Qt::LeftButton, {}, from);
+    QTest::mouseMove(mini, from + QPoint(20, 10));
+    QTest::mouseMove(mini, from + QPoint(40, 20));
+    QTest::mouseRelease(mini, Qt::LeftButton, {}, from + QPoint(40, 20));
+    double scale = 0.0, rotation = 0.0;
+    GeoPoint moved;
+    g_map->GetState(&scale, &moved.lon, &moved.lat, &rotation, nullptr);
+    ASSERT_GT(std::abs(moved.lon - mainCentre.lon), 1000) << "the drag moved the chart";
+    EXPECT_NE(chartCursor.WeatherGraphGeo, before);
+    EXPECT_NEAR(chartCursor.WeatherGraphGeo.lat, moved.lat, 100);
+    EXPECT_NEAR(chartCursor.WeatherGraphGeo.lon, moved.lon, 100);
+    const WeatherGraph::Series* pressure = window->CMWGraph->Find(1, 5);
+    ASSERT_NE(pressure, nullptr);
+    ASSERT_FALSE(pressure->points.empty());
+    EXPECT_EQ(QStringLiteral("%1 hPa").arg(pressure->points.front().value, 0, 'f', 1),
+              Readout(1, nrm2deg(chartCursor.WeatherGraphGeo.lat), nrm2deg(chartCursor.WeatherGraphGeo.lon)));
 }
 
 TEST(WeatherGraphFileName, TwoDigitFieldsOfTheMoment)

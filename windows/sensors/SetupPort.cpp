@@ -191,7 +191,8 @@ void TSetupPort::Update()
         SensorGrid->item(Slot(row), 4)
             ->setText(SensorData.SensorDataAge[Slot(row)] >= 1 ? QStringLiteral("data")
                                                                : QStringLiteral("no data"));
-    cbPos->setEnabled(PrimaryChoice() >= 0 && PrimaryChoice() < 2 &&
+    // An unset choice may be set here as well; only dead reckoning in use keeps the list shut.
+    cbPos->setEnabled(PrimaryChoice() < kChoiceDeadRecon &&
                       SensorData.SensorDataAge[kAgePosition1] >= 0 &&
                       SensorData.SensorDataAge[kAgePosition2] >= 0);
 }
