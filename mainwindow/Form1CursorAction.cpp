@@ -6,6 +6,7 @@
 #include "common/GeoTexts.h"
 #include "common/SystemValues.h"
 #include "mainwindow/Form1.h"
+#include "overlays/EditingAids.h"
 #include "overlays/AutoMode.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/GeoCover.h"
@@ -126,16 +127,9 @@ void AreaSelection(TForm1* form)
     form->RefreshChartScreen(false);
     if (cursorModes.WeatherAreaSelect) {
         cursorModes.AreaSelectActive = false;
-        int cornerLon = CursorGeo.lon, cornerLat = CursorGeo.lat;
-        CallHook(cursorRows.CursorServiceHooks.weatherAreaCorner, cornerLon, cornerLat);
-        const int south = std::min(cursorModes.StartGeo.lat, cornerLat);
-        const int north = std::max(cursorModes.StartGeo.lat, cornerLat);
-        // Ordered by their signed difference, so an area across the date line keeps its sides.
-        const bool cornerWest =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(cornerLon) -
-                                      static_cast<std::uint32_t>(cursorModes.StartGeo.lon)) < 0;
-        const int west = cornerWest ? cornerLon : cursorModes.StartGeo.lon;
-        const int east = cornerWest ? cursorModes.StartGeo.lon : cornerLon;
+        const GeoPoint corner = WeatherAreaCorner(CursorGeo);
+        int west = 0, south = 0, east = 0, north = 0;
+        WeatherAreaSides(cursorModes.StartGeo, corner, west, south, east, north);
         CallHook(cursorRows.CursorServiceHooks.weatherRequestArea, west, south, east, north);
     } else {
         CallHook(cursorRows.CursorServiceHooks.dataExecute);

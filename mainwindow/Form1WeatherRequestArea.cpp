@@ -104,6 +104,10 @@ void TForm1::CreateWeatherRequestArea()
         WeatherWindow->SetRequestArea({nrm2deg(west), nrm2deg(south), nrm2deg(east), nrm2deg(north)});
         WeatherWindow->EndAreaSelection(true);
     };
+    cursorRows.CursorServiceHooks.weatherRequestAreaDragged = [this](int west, int south, int east, int north) {
+        if (WeatherWindow)
+            WeatherWindow->SetRequestArea({nrm2deg(west), nrm2deg(south), nrm2deg(east), nrm2deg(north)});
+    };
 }
 
 void TForm1::WeatherRequestAreaCycle()

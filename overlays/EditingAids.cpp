@@ -10,6 +10,8 @@
 #include "overlays/UserLineShape.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
 #include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
@@ -204,6 +206,30 @@ void IndexLineEntryEnds(const OverlayContext& view, const R_typ& route, const Ge
     StoredIndexLineEnds(route, RouteCommand.RouteIndexLeg, RouteCommand.RouteIndexEnd, cursor, a, b);
 }
 
+GeoPoint WeatherAreaCorner(const GeoPoint& cursor)
+{
+    static const GeoRect kWhole{};
+    const GeoRect& bounds = cursorModes.WeatherPermittedArea;
+    GeoPoint corner = cursor;
+    if (!(bounds == kWhole)) {
+        corner.lat = std::clamp(corner.lat, bounds.south, bounds.north);
+        if (bounds.west <= bounds.east)
+            corner.lon = std::clamp(corner.lon, bounds.west, bounds.east);
+    }
+    CallHook(cursorRows.CursorServiceHooks.weatherAreaCorner, corner.lon, corner.lat);
+    return corner;
+}
+
+void WeatherAreaSides(const GeoPoint& a, const GeoPoint& b, int& west, int& south, int& east, int& north)
+{
+    south = std::min(a.lat, b.lat);
+    north = std::max(a.lat, b.lat);
+    const bool bWest =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) - static_cast<std::uint32_t>(a.lon)) < 0;
+    west = bWest ? b.lon : a.lon;
+    east = bWest ? a.lon : b.lon;
+}
+
 double IndexLineAcross(const R_typ& route, int leg, double course, const GeoPoint& cursor)
 {
     const WP_typ& picked = route.wp[static_cast<std::size_t>(leg)];
@@ -276,10 +302,19 @@ void DrawShapeAndMarkAids(QPainter& canvas, const OverlayContext& view, const Li
 {
     if (((in.lineBarVisible && in.lineType >= 2) || in.areaSelect) && in.placed >= 1) {
         const int type = in.areaSelect ? kLineRectangle : in.lineType + 4;
-        const int colour = in.areaSelect ? 6 : in.colourIndex;
+        int colour = in.areaSelect ? 6 : in.colourIndex;
+        GeoPoint end = in.cursorGeo;
+        // The weather request area keeps within the model's area and size as it is dragged, and the
+        // weather window follows it.
+        if (in.areaSelect && cursorModes.WeatherAreaSelect) {
+            end = WeatherAreaCorner(in.cursorGeo);
+            int west = 0, south = 0, east = 0, north = 0;
+            WeatherAreaSides(in.start, end, west, south, east, north);
+            CallHook(cursorRows.CursorServiceHooks.weatherRequestAreaDragged, west, south, east, north);
+            colour = 1;
+        }
         canvas.save();
-        DrawUserLine(canvas, view, in.start, in.cursorGeo, type, colour, in.pan.x, in.pan.y,
-                     UserLineSetting{});
+        DrawUserLine(canvas, view, in.start, end, type, colour, in.pan.x, in.pan.y, UserLineSetting{});
         canvas.restore();
         if (type == kLineCircle && !in.areaSelect) {
             const int r = static_cast<int>(1.5 * std::max(std::abs(in.cursor.x - in.lastPlaced.x),

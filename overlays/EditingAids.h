@@ -59,6 +59,12 @@ void StoredIndexLineEnds(const R_typ& route, int leg, int followingEnd, const Ge
 // with the following end at the cursor for a line taken up again (step 2).
 void IndexLineEntryEnds(const OverlayContext& view, const R_typ& route, const GeoPoint& cursor, GeoPoint& a,
                         GeoPoint& b);
+// The second corner of the weather request area being marked (from `StartGeo`): the cursor held within
+// the model's permitted area, then within the area limit.
+GeoPoint WeatherAreaCorner(const GeoPoint& cursor);
+// The weather request area with corners a and b (west, south, east, north in engine units), ordered by
+// their signed difference so an area across the date line keeps its sides.
+void WeatherAreaSides(const GeoPoint& a, const GeoPoint& b, int& west, int& south, int& east, int& north);
 // Distance across (NM) from the cursor to the line of `course` through the leg's reference point: the
 // inbound wheel-over point of the leg's waypoint (of the next one when its extra point is measured back
 // from there), the first waypoint's position for the first leg.

@@ -109,6 +109,8 @@ struct CursorServices {
     std::function<void()> cRoutesMoveRoutePoint;
     // The weather window's request area (west, south, east, north in engine units).
     std::function<void(int west, int south, int east, int north)> weatherRequestArea;
+    // The same while the area is still being dragged out: the window follows, the marking goes on.
+    std::function<void(int west, int south, int east, int north)> weatherRequestAreaDragged;
     // The data page's Execute command for a selected data area.
     std::function<void()> dataExecute;
     // The constrained second corner of the weather area as its rubber band was drawn (lon, lat out); the

@@ -151,6 +151,30 @@ TEST_F(WeatherRequestAreaPageTest, VisibleAreaAndMarkedAreaOnTheChart)
     EXPECT_NEAR(window->CurrentRequestArea().north, n, 1e-6);
 }
 
+// While the second corner is dragged the window's request area follows the rectangle drawn.
+TEST_F(WeatherRequestAreaPageTest, TheAreaBeingDraggedIsTheWindowsRequestArea)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ChooseModel(QStringLiteral("World"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->CurrentRequestAreaSize() > 0; }));
+    QTest::mouseClick(window->WDSbtnMapCoverage, Qt::LeftButton);
+    ASSERT_TRUE(cursorModes.AreaSelectActive && cursorModes.WeatherAreaSelect);
+    QWidget* box = Form1->MapBox;
+    const QPoint first(box->width() / 4, box->height() / 4), dragged(box->width() / 2, box->height() / 3);
+    const GeoPoint a = GeoOfPixel(first), b = GeoOfPixel(dragged);
+    QTest::mouseMove(box, first);
+    QTest::mouseClick(box, Qt::LeftButton, {}, first);
+    QTest::mouseMove(box, dragged);
+    Form1->RefreshChartScreen(false);
+    EXPECT_TRUE(cursorModes.AreaSelectActive) << "still marking";
+    EXPECT_NEAR(window->CurrentRequestArea().north, nrm2deg(std::max(a.lat, b.lat)), 1e-3);
+    EXPECT_NEAR(window->CurrentRequestArea().south, nrm2deg(std::min(a.lat, b.lat)), 1e-3);
+    EXPECT_NEAR(window->CurrentRequestArea().west, nrm2deg(std::min(a.lon, b.lon)), 1e-3);
+    EXPECT_NEAR(window->CurrentRequestArea().east, nrm2deg(std::max(a.lon, b.lon)), 1e-3);
+    QTest::mouseClick(box, Qt::LeftButton, {}, dragged);
+    EXPECT_FALSE(cursorModes.AreaSelectActive);
+}
+
 TEST_F(WeatherRequestAreaPageTest, HidingTheWindowWhileMarkingEndsTheMarkingAndTakesTheAreasOff)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
