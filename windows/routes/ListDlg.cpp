@@ -6,6 +6,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "routes/GridPositionText.h"
 #include "routes/WpGridDelegate.h"
+#include "sensors/OperatorKey.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -224,7 +225,9 @@ bool TListDlg::eventFilter(QObject* watched, QEvent* event)
 
 bool TListDlg::GridKeyDown(int key)
 {
-    NoteOperatorActivity(0);
+    // Also the first step of a typed key: both come through here first.
+    if (NoteOperatorKey())
+        return true;
     R_typ& r = *CurrentRoute;
     const bool edited = ListsRoute() && r.mode == kRouteEdited;
     if (key == Qt::Key_Insert) {
