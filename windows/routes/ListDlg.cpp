@@ -13,6 +13,7 @@
 #include "state/MainWindowLink.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
+#include "state/ServiceMarkers.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/StoredRouteLoad.h"
@@ -362,7 +363,10 @@ void TListDlg::StorePosition()
         DbObj.ObjectRecord = UserObjectRecord{};
         if (route) {
             DbObj.ObjectRecord.kind = kObjRoute;
-            DbObj.ObjectRecord.type = 2;
+            // Replicated: the partner station gets the new route with the next route files.
+            DbObj.ObjectRecord.type = ServiceMarkers.RouteReplicationActive ? 27 : 2;
+            if (ServiceMarkers.RouteReplicationActive)
+                DbObj.ReplicationCountdown = 30;
             DbObj.ObjectRecord.id = DbObj.NewObjectId(kObjRoute);
             r.id = static_cast<std::uint32_t>(DbObj.ObjectRecord.id);
         } else {
