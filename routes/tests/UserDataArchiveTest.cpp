@@ -438,13 +438,16 @@ TEST(ArchiveDataFileTest, DamagedDataFilesAreRefusedWithTheirFault)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadArchiveData(c.bytes, false).fault, c.fault) << c.what;
-    // A route whose checksum does not match is read on, marked.
-    for (const std::string& bytes : {patched(indexCounts, 2), patched(64 + 10, 1)}) {
-        const ArchiveContent content = ReadArchiveData(bytes, false);
-        EXPECT_EQ(content.fault, ArchiveFault::None);
-        ASSERT_FALSE(content.blocks.empty());
-        EXPECT_FALSE(content.blocks.front().checksumMatches);
-    }
+    // A route whose checksum does not match is marked and read on. Counts that differ stand for a route
+    // written without index lines and checksum (what follows here is then read as the next block).
+    const ArchiveContent changed = ReadArchiveData(patched(64 + 10, 1), false);
+    EXPECT_EQ(changed.fault, ArchiveFault::None);
+    ASSERT_EQ(changed.blocks.size(), 2u);
+    EXPECT_FALSE(changed.blocks[0].checksumMatches);
+    EXPECT_TRUE(changed.blocks[1].checksumMatches);
+    const ArchiveContent uncounted = ReadArchiveData(patched(indexCounts, 2), false);
+    ASSERT_FALSE(uncounted.blocks.empty());
+    EXPECT_FALSE(uncounted.blocks[0].checksumMatches);
     EXPECT_TRUE(ReadArchiveData(good, false).blocks.front().checksumMatches);
 }
 
