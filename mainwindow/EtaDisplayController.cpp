@@ -19,6 +19,7 @@
 #include "state/RouteRecords.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
+#include "userdb/QueryDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -92,8 +93,13 @@ void EtaDisplayController::SwapBearingPanels(bool fromEtaCaption)
 
 void EtaDisplayController::CheckCriticalPoints(int slot, bool isWaypoint)
 {
-    if (CheckCriticalPoint(slot, isWaypoint) >= 0)
-        SetToolWindowVisible("QueryDlg", true); // the point's information, where that window is built
+    const int alerted = CheckCriticalPoint(slot, isWaypoint);
+    if (alerted < 0)
+        return;
+    // The point's information in its stored route. A waypoint's number counts from 1 already; an extra
+    // point's is the index of its waypoint.
+    const WP_typ& w = PrimaryRoute.wp[static_cast<std::size_t>(alerted)];
+    TQueryDlg::ShowRoutePoint(w.sourceId, alerted, isWaypoint ? w.number : w.number + 1);
 }
 
 void EtaDisplayController::SecondTick()

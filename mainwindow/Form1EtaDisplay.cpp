@@ -13,7 +13,6 @@
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/QueryDlg.h"
-#include "userdb/TDbObj.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -158,14 +157,7 @@ void TForm1::pnRouteNameClick(QObject*)
         return;
     // The waypoint's number in its stored route is its note's part.
     const int number = PrimaryRoute.wp[static_cast<std::size_t>(k)].number;
-    UserObjectRecord route{};
-    if (number < 1 || !DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(PrimaryRoute.id), &route))
-        return;
-    // Shown again for this waypoint: what it showed before is stored first.
-    SetToolWindowVisible("QueryDlg", false);
-    DbObj.PickedObjectRecord = route;
-    TQueryDlg::SelectWaypoint(number - 1, number);
-    SetToolWindowVisible("QueryDlg", true);
+    TQueryDlg::ShowRoutePoint(static_cast<std::int32_t>(PrimaryRoute.id), number - 1, number);
 }
 
 void TForm1::CheckCriticalPoints(int slot, bool isWaypoint)

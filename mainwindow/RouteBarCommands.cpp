@@ -122,6 +122,7 @@ void TForm1::CreateRouteCommands()
         return Ask(Form1, text, QString::fromStdString(name), MB_YESNO) == IDYES;
     };
     hooks.setChartScale = &ApplyWaypointChartScale;
+    hooks.deleteRoute = [this] { RtDelExecute(nullptr); };
     hooks.askRejoinRoute = [] {
         return AskToRejoinRoute(Form1, Form1 ? QPoint(Form1->MainWindowCentreX, Form1->MainWindowCentreY)
                                              : QPoint());

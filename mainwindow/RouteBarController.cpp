@@ -97,8 +97,6 @@ void RouteBarController::StartRouteMonitoring()
     }
     if (RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
         RouteCommand.LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
-    if (cursorModes.CursorActionMode == 2)
-        Delete();
 }
 
 void RouteBarController::SecondTick()

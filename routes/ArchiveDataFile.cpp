@@ -118,8 +118,7 @@ ArchiveFault ReadBlockBody(Reader& in, ArchiveBlock& block, bool oldFormatRule)
     std::uint32_t stored = static_cast<std::uint32_t>(first) * 65536u + second;
     if ((first == second || oldFormatRule) && !in.Get(&stored))
         return ArchiveFault::InvalidData;
-    if (stored != ArchiveRouteChecksum(object, block.points))
-        return ArchiveFault::Checksum;
+    block.checksumMatches = stored == ArchiveRouteChecksum(object, block.points);
     return ArchiveFault::None;
 }
 

@@ -25,6 +25,7 @@ struct ArchiveBlock {
     std::vector<UserObjectRecord> indexLines; // routes
     bool newFormat = false;                   // a route with waypoint notes and a checksum
     bool indexPart = true;                    // a route block holds the index-line part
+    bool checksumMatches = true;              // new-format routes: the stored checksum is the route's
 };
 
 // Faults of a data file, numbered as the pending import status reports them.
@@ -34,7 +35,7 @@ enum class ArchiveFault {
     PointNoteTooLong = 3, // a waypoint note above kNoteMaxBytes
     IndexLineKind = 4,    // an index-line record whose kind is not 10
     ObjectNoteTooLong = 5,
-    Checksum = 6, // a new-format route whose checksum does not match
+    Checksum = 6, // a new-format route whose checksum does not match (a received transfer stops there)
 };
 
 // Whether a route block is in the new format: by its time, or with "Old format" ticked by its type.
@@ -54,6 +55,7 @@ struct ArchiveContent {
     std::vector<ArchiveBlock> blocks;
 };
 
-// Reads every block of a data file and checks it whole; a fault leaves the blocks read before it. With the
-// old-format rule a route's format follows its type, and no route has an index-line part.
+// Reads the blocks of a data file up to the first fault, which leaves the blocks read before it; a route
+// whose checksum does not match is read on (checksumMatches). With the old-format rule a route's format
+// follows its type, and no route has an index-line part.
 ArchiveContent ReadArchiveData(const std::string& bytes, bool oldFormatRule);

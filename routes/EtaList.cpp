@@ -189,11 +189,12 @@ void TEtaList::FitHeight()
     MainWindowLink* main = MainWindow();
     if (!main)
         return;
-    int top = main->Window()->height() - height();
-    if (WpDlg && WpDlg->isVisible())
-        top -= WpDlg->height();
-    const int left = main->InfoColumn() ? main->InfoColumn()->x() - width() : 0;
-    move(main->Window()->mapToGlobal(QPoint(left, top)));
+    // Frame to frame: on the editor's top edge, or on the main window's bottom edge.
+    QWidget* window = main->Window();
+    const int bottom = WpDlg && WpDlg->isVisible() ? WpDlg->frameGeometry().top()
+                                                   : window->mapToGlobal(QPoint(0, window->height())).y();
+    const int left = main->InfoColumn() ? main->InfoColumn()->x() - frameGeometry().width() : 0;
+    move(window->mapToGlobal(QPoint(left, 0)).x(), bottom - frameGeometry().height());
 }
 
 void TEtaList::LayoutColumns()
@@ -306,9 +307,10 @@ void ChooseEtaWaypoint(int a)
 {
     RouteMonitor.EtaWaypoint = a;
     mainWindowState.ChartRedrawRequest = true;
+    // The editor's grid row of waypoint a (its header is not a row).
     if (CurrentRoute == &PrimaryRoute && WpDlg && WpDlg->isVisible() && WpDlg->Grid &&
-        a + 1 < WpDlg->Grid->rowCount()) {
-        WpDlg->Grid->setCurrentCell(a + 1, WpDlg->Grid->currentColumn() < 0 ? 0 : WpDlg->Grid->currentColumn());
-        WpDlg->Grid->scrollToItem(WpDlg->Grid->item(a + 1, 0), QAbstractItemView::PositionAtBottom);
+        a < WpDlg->Grid->rowCount()) {
+        WpDlg->Grid->setCurrentCell(a, WpDlg->Grid->currentColumn() < 0 ? 0 : WpDlg->Grid->currentColumn());
+        WpDlg->Grid->scrollToItem(WpDlg->Grid->item(a, 0), QAbstractItemView::PositionAtBottom);
     }
 }

@@ -17,6 +17,8 @@ public:
     void Update();
     int NeededHeight() const;
     int AvailableHeight() const;
+    // Height as the rows need and room allows, at the foot of the main window (above the waypoint editor).
+    void FitHeight();
 
     QTableWidget* EtaGrid = nullptr;
     QLabel* PanelEtaType = nullptr;
@@ -35,7 +37,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FitHeight();
     void LayoutColumns();
     void ShowSpeedSource();
 };

@@ -39,8 +39,8 @@ RouteMonitorSharedState RouteMonitorShared;
 
 namespace {
 
-// The route delete tool waits for the pick of the route to delete: route 1 is not started meanwhile (the
-// route bar's controller hands the pick on to RtDelExecute after this step).
+// The route delete tool waits for the pick of the route to delete: the route picked is deleted instead of
+// started.
 bool RouteDeleteToolActive()
 {
     return cursorModes.CursorActionMode == 2;
@@ -50,6 +50,12 @@ RouteMonitorHooks& Hooks()
 {
     static RouteMonitorHooks hooks;
     return hooks;
+}
+
+void DeletePickedRoute()
+{
+    if (Hooks().deleteRoute)
+        Hooks().deleteRoute();
 }
 
 LegSectionCache XteSectionCache{};
@@ -494,8 +500,9 @@ RouteMonitoringStart StartRouteMonitoring(bool& activateRequested)
         if (!MainIniValues.Unit3Enabled)
             SaveRouteReplicationFile(2);
         result.secondaryStored = true;
-        // The route delete tool takes the route instead (the route bar's controller hands it on).
-        if (!RouteDeleteToolActive()) {
+        if (RouteDeleteToolActive()) {
+            DeletePickedRoute();
+        } else {
             SecondaryRoute.mode = kRouteReady;
             result.routeReady = true;
             if (WpDlg)
@@ -541,8 +548,11 @@ RouteMonitoringStart StartRouteMonitoring(bool& activateRequested)
         RouteMonitor.RouteMonitoringOn = true;
         HighlightMonitoredRouteDangers();
     }
-    if (!RouteMonitor.RouteMonitoringOn || r.count < 2)
+    if (!RouteMonitor.RouteMonitoringOn || r.count < 2) {
+        if (RouteDeleteToolActive())
+            DeletePickedRoute();
         return result;
+    }
 
     ChooseToWaypoint();
     RouteMonitor.FinalWpPassed = false;
@@ -555,12 +565,16 @@ RouteMonitoringStart StartRouteMonitoring(bool& activateRequested)
         result.withoutPosition = true;
     }
     RouteMonitor.ChosenWithoutPosition = !mainWindowState.PositioningRunning;
-    r.mode = kRouteReady;
-    result.routeReady = true;
-    RouteMonitor.MonitorSettleCount = 5;
-    if (RouteMonitor.EtaWaypoint == -1) {
-        RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
-        RequestRedraw(12);
+    if (RouteDeleteToolActive()) {
+        DeletePickedRoute();
+    } else {
+        r.mode = kRouteReady;
+        result.routeReady = true;
+        RouteMonitor.MonitorSettleCount = 5;
+        if (RouteMonitor.EtaWaypoint == -1) {
+            RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
+            RequestRedraw(12);
+        }
     }
     TrackControl.RouteOutputCountdown = 0;
     RestartChecks();

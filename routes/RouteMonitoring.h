@@ -31,6 +31,8 @@ struct RouteMonitorHooks {
     // The autopilot's heading command and whether a heading request is still counted down.
     std::function<void()> requestHeadingControl;
     std::function<bool()> headingRequestPending;
+    // The route delete tool's deletion of the route just picked into the current slot.
+    std::function<void()> deleteRoute;
 };
 void SetRouteMonitorHooks(RouteMonitorHooks hooks);
 // The hooks as the main window set them.

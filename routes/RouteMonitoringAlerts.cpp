@@ -72,15 +72,12 @@ void TrackControlStartCheck(int lane)
         mainWindowState.ChartRedrawRequest = true;
         return;
     }
-    const bool firstRefusal = TrackControl.TrackButtonHoldOff != 3;
     TrackControl.TrackButtonHoldOff = 3;
+    // Without the rejoin question the check repeats while monitoring lasts.
     if (SetupParameters.select_wp_access) {
         RouteMonitor.TcStartCheck = 0;
         if (AskRejoinRoute())
             RouteMonitor.RejoinRequested = true;
-    } else if (firstRefusal) {
-        // Without the rejoin question the operator is told once why monitoring ends.
-        TellRouteNotMonitored(LanguageText("AuxText", 25, "The ship is too far off the track."));
     }
 }
 

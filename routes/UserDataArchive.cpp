@@ -403,7 +403,7 @@ bool StoreBlock(const ArchiveBlock& block)
             UserIsam.AddRecord(kObjectFile, &line);
         }
     }
-    if (r.kind == kObjRoute && block.newFormat) {
+    if (r.kind == kObjRoute && block.newFormat && block.checksumMatches) {
         if (UserData.TransferArchiveImporting)
             UserData.TransferRoutesStored.push_back(r.id);
         if (r.id == static_cast<std::int32_t>(PrimaryRoute.id))
@@ -516,14 +516,19 @@ bool ImportUserDataArchive(const UserDataFlags& flags)
         return true;
     }
     const QByteArray bytes = dataFile.readAll();
+    // Block by block: a fault stops the import, what was stored before it stays.
     const ArchiveContent content = ReadArchiveData(bytes.toStdString(), UserData.ArchiveOldFormat);
-    if (content.fault != ArchiveFault::None) {
-        // Nothing of a damaged archive is stored.
-        UserData.UserDataImportError = static_cast<int>(content.fault);
-        return true;
-    }
-    for (const ArchiveBlock& block : content.blocks)
+    for (const ArchiveBlock& block : content.blocks) {
+        // A received route that does not arrive whole ends the transfer; a restore keeps it (archives of
+        // older versions never match).
+        if (!block.checksumMatches && UserData.TransferArchiveImporting) {
+            UserData.UserDataImportError = static_cast<int>(ArchiveFault::Checksum);
+            return true;
+        }
         if (Imported(block, flags))
             StoreBlock(block);
+    }
+    if (content.fault != ArchiveFault::None)
+        UserData.UserDataImportError = static_cast<int>(content.fault);
     return true;
 }

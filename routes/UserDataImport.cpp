@@ -404,6 +404,11 @@ void TellResult(const UserDataFlags& flags)
                            QStringLiteral("Import"), MB_ICONINFORMATION);
         }
     }
+}
+
+// The data page's "Old format" box holds for one call only.
+void ClearOldFormatBox()
+{
     if (auto* main = MainWindow())
         if (auto* box = main->Window()->findChild<QCheckBox*>(QStringLiteral("ckOldFormat")))
             box->setChecked(false);
@@ -417,9 +422,7 @@ void RefuseDamagedFile()
                    QStringLiteral("Import"), MB_ICONERROR);
 }
 
-} // namespace
-
-bool ImportUserDataFile(const UserDataFlags& flags)
+bool ImportOrExport(const UserDataFlags& flags)
 {
     if (!flags.tracks && !flags.routes && !flags.symbols && !flags.lines)
         return false;
@@ -447,4 +450,13 @@ bool ImportUserDataFile(const UserDataFlags& flags)
     }
     TellResult(flags);
     return true;
+}
+
+} // namespace
+
+bool ImportUserDataFile(const UserDataFlags& flags)
+{
+    const bool done = ImportOrExport(flags);
+    ClearOldFormatBox();
+    return done;
 }

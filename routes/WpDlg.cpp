@@ -6,12 +6,14 @@
 #include "common/NamedControl.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
+#include "routes/EtaList.h"
 #include "routes/WpGridDelegate.h"
 #include "sensors/OperatorKeypad.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/HighlightNotices.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
@@ -130,6 +132,7 @@ void TWpDlg::CreateControls()
     Grid->setIconSize(QSize(18, 18));
     Grid->installEventFilter(this);
     Grid->viewport()->installEventFilter(this);
+    Grid->viewport()->setMouseTracking(true); // a move over the grid takes the pointer off the chart
     connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int col, int oldRow, int oldCol) {
         CellSelected(row + 1, col, oldRow + 1, oldCol);
     });
@@ -365,6 +368,17 @@ void TWpDlg::FormShow()
     shown = true;
     if (f)
         f->ArrangeToolWindows();
+    PlaceEtaList(true);
+}
+
+// The ETA list stands above the editor while it is shown, at the bottom of the main window otherwise.
+void TWpDlg::PlaceEtaList(bool update)
+{
+    if (!EtaList || !EtaList->isVisible())
+        return;
+    if (update)
+        EtaList->Update();
+    EtaList->FitHeight();
 }
 
 void TWpDlg::FormHide()
@@ -382,6 +396,8 @@ void TWpDlg::FormHide()
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
     OperatorKeypad.PanelEntryMode = 0;
+    SetToolWindowVisible("QueryDlg", false);
+    PlaceEtaList(false);
 }
 
 void TWpDlg::UpdateCaption()
@@ -496,6 +512,8 @@ bool TWpDlg::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::MouseMove:
             NoteOperatorActivity(0);
+            // Off the chart: the leg of a route being drawn no longer follows the pointer.
+            chartCursor.PointerArea = 2;
             break;
         case QEvent::Wheel:
             GridWheel(static_cast<QWheelEvent*>(event));

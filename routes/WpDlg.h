@@ -132,6 +132,7 @@ private:
     void ApplyLanguage();
     void FormShow();
     void FormHide();
+    void PlaceEtaList(bool update);
     void SetCell(int row, int col, const QString& text, bool grey = false, bool alert = false);
     QTableWidgetItem* Cell(int row, int col);
     void FillRow(int i, const std::vector<QString>& etaTexts);
@@ -149,6 +150,7 @@ private:
     void InsertWaypoint(int row);
     void DeleteWaypoint(int row);
     void CentreWhenOffChart(int i);
+    void PointAtWaypoint(int i);
     void StoreWaypoint(int w);
     void DefaultChanged(int which, int value);
     void DefaultTyped(int which);

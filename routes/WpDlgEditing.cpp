@@ -11,6 +11,7 @@
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/WpGridDelegate.h"
+#include "sensors/OperatorKey.h"
 #include "sensors/OperatorKeypad.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
@@ -21,12 +22,14 @@
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
+#include "userdb/QueryDlg.h"
 #include "userdb/StoredWaypointWrite.h"
 #include "userdb/TDbObj.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -128,6 +131,11 @@ void TWpDlg::CellSelected(int row, int col, int oldRow, int oldCol)
         ApplyCellEdit();
         refreshPause = 1;
     }
+    // The notes are edited in the waypoint's information.
+    if (col == kColNotes && row <= CurrentRoute->count) {
+        const int number = Wp(*CurrentRoute, row - 1).number;
+        TQueryDlg::ShowRoutePoint(static_cast<std::int32_t>(CurrentRoute->id), number - 1, number);
+    }
     if (!Selectable(col)) {
         selecting_ = true;
         if (oldRow >= 1 && Selectable(oldCol))
@@ -161,10 +169,25 @@ void TWpDlg::CentreWhenOffChart(int i)
     }
 }
 
+// The mouse pointer onto waypoint i on the chart.
+void TWpDlg::PointAtWaypoint(int i)
+{
+    const R_typ& r = *CurrentRoute;
+    MainWindowLink* main = MainWindow();
+    const QWidget* box = main ? (main->ChartBox() ? main->ChartBox() : main->ChartArea()) : nullptr;
+    if (i < 0 || i >= r.count || !box)
+        return;
+    const GeoPoint at = r.wp[static_cast<std::size_t>(i)].Position();
+    TPoint p{};
+    if (g_map && g_map->GeoToPoint(&at, &p))
+        QCursor::setPos(box->mapToGlobal(QPoint(p.x, p.y)));
+}
+
 // Keys of the grid when no cell is being typed: Insert, Delete, Tab, Escape, Shift.
 bool TWpDlg::GridKeyDown(QKeyEvent* key)
 {
-    NoteOperatorActivity(0);
+    if (NoteOperatorKey())
+        return true;
     const int col = CurrentGridCol();
     const int row = CurrentGridRow();
     switch (key->key()) {
@@ -197,7 +220,8 @@ bool TWpDlg::GridKeyDown(QKeyEvent* key)
 // Keys of the in-place editor.
 bool TWpDlg::EditorKey(QObject* editor, QKeyEvent* key)
 {
-    NoteOperatorActivity(0);
+    if (NoteOperatorKey())
+        return true;
     auto* line = qobject_cast<QLineEdit*>(editor);
     editPending = true;
     switch (key->key()) {
@@ -253,6 +277,7 @@ void TWpDlg::EnterPressed()
         static_cast<WpGridDelegate*>(Grid->itemDelegate())->Close(editor);
     Grid->setFocus();
     CentreWhenOffChart(row - 1);
+    PointAtWaypoint(row - 1);
     if (col == kColLat)
         SelectCell(row, kColLon);
     else if (col == kColLon && row < Grid->rowCount())

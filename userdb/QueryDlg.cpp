@@ -276,6 +276,18 @@ void TQueryDlg::SelectWaypoint(int index, int number)
     cursorModes.chartQuery.PickedWaypointNumber = number;
 }
 
+bool TQueryDlg::ShowRoutePoint(std::int32_t routeId, int index, int number)
+{
+    UserObjectRecord route{};
+    if (number < 1 || !DbObj.ReadObject(kObjRoute, routeId, &route))
+        return false;
+    SetToolWindowVisible("QueryDlg", false);
+    DbObj.PickedObjectRecord = route;
+    SelectWaypoint(index, number);
+    SetToolWindowVisible("QueryDlg", true);
+    return true;
+}
+
 bool TQueryDlg::RouteTagsShown() const
 {
     return DbObj.PickedObjectRecord.kind == kObjRoute && NotePart() == 1;

@@ -84,6 +84,9 @@ public:
     void udSpdChangingEx(int tenths);
     // Shows waypoint `index` of the picked route's stored points, with the note of part `number`.
     static void SelectWaypoint(int index, int number);
+    // The information of point `index` (note part `number`) of stored route `routeId`, shown afresh (what the
+    // dialog held is stored first); false when the route is not stored.
+    static bool ShowRoutePoint(std::int32_t routeId, int index, int number);
     // The picture window's removal: the link goes, the object is stored and shown again.
     void RemovePictureLink();
     // Given by the picture window (TObjPic) while it exists.

@@ -434,6 +434,41 @@ TEST_F(RouteVoyageTest, ARouteIsNotStartedWhileTheDeleteToolWaitsForItsPick)
     EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
 }
 
+// A route picked with the delete tool while monitoring runs is deleted where the start would make it ready:
+// it neither settles nor gets an ETA waypoint.
+TEST_F(RouteVoyageTest, TheDeleteToolDeletesThePickedRouteInsteadOfStartingIt)
+{
+    StartOnPlannedTrack(0.0);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
+    RouteMonitor.MonitorSettleCount = 0;
+    RouteMonitor.EtaWaypoint = -1;
+    int deleted = 0;
+    RouteMonitorHooks hooks;
+    hooks.deleteRoute = [&deleted] {
+        ++deleted;
+        cursorModes.CursorActionMode = 0;
+    };
+    SetRouteMonitorHooks(hooks);
+    cursorModes.CursorActionMode = 2;
+    PrimaryRoute.mode = kRouteEdited;
+    bool activate = false;
+    StartRouteMonitoring(activate);
+    SetRouteMonitorHooks({});
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(RouteMonitor.MonitorSettleCount, 0);
+    EXPECT_EQ(RouteMonitor.EtaWaypoint, -1);
+    EXPECT_EQ(PrimaryRoute.mode, kRouteEdited);
+
+    // Not monitored, the pick is deleted as well.
+    RouteMonitor.RouteMonitoringOn = false;
+    SetRouteMonitorHooks(hooks);
+    cursorModes.CursorActionMode = 2;
+    StartRouteMonitoring(activate);
+    SetRouteMonitorHooks({});
+    EXPECT_EQ(deleted, 2);
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
+}
+
 TEST_F(RouteVoyageTest, OnTheTurnArcTheCrossTrackErrorKeepsItsSideOfTheLegs)
 {
     const std::vector<Fix> track = StartOnPlannedTrack(0.0);

@@ -435,35 +435,65 @@ TEST(ArchiveDataFileTest, DamagedDataFilesAreRefusedWithTheirFault)
         {"waypoint note 4801", patched(64 + 38, 4801), ArchiveFault::PointNoteTooLong},
         {"object note 4801", patched(good.size() - 3, 4801), ArchiveFault::ObjectNoteTooLong},
         {"index line kind 3", patched(indexCounts + 4 + 2, 3), ArchiveFault::IndexLineKind},
-        {"counts differ", patched(indexCounts, 2), ArchiveFault::Checksum},
-        {"point changed", patched(64 + 10, 1), ArchiveFault::Checksum},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadArchiveData(c.bytes, false).fault, c.fault) << c.what;
+    // A route whose checksum does not match is marked and read on. Counts that differ stand for a route
+    // written without index lines and checksum (what follows here is then read as the next block).
+    const ArchiveContent changed = ReadArchiveData(patched(64 + 10, 1), false);
+    EXPECT_EQ(changed.fault, ArchiveFault::None);
+    ASSERT_EQ(changed.blocks.size(), 2u);
+    EXPECT_FALSE(changed.blocks[0].checksumMatches);
+    EXPECT_TRUE(changed.blocks[1].checksumMatches);
+    const ArchiveContent uncounted = ReadArchiveData(patched(indexCounts, 2), false);
+    ASSERT_FALSE(uncounted.blocks.empty());
+    EXPECT_FALSE(uncounted.blocks[0].checksumMatches);
+    EXPECT_TRUE(ReadArchiveData(good, false).blocks.front().checksumMatches);
 }
 
-TEST_F(UserDataArchiveTest, ADamagedArchiveIsRefusedAndTheStoreLeftAsItWas)
+TEST_F(UserDataArchiveTest, ADamagedArchiveStoresWhatComesBeforeTheDamage)
 {
     ASSERT_NO_FATAL_FAILURE(StoreSample());
     ASSERT_TRUE(Export(QStringLiteral("good.zip")));
     const std::string data = DataFileOf(home.file(QStringLiteral("good.zip")), home.path());
     ASSERT_NO_FATAL_FAILURE(SwitchToEmptyStore());
     Add(Object(kObjSymbol, 20005, 1, 1, "mine"));
+    const auto state = [] { return UserData.UserImport.ImportState; };
+    const auto emptyStore = [] {
+        for (const UserObjectRecord& r : Objects())
+            DbObj.DeleteUserObject(r.kind, r.id);
+        ASSERT_TRUE(Objects().empty());
+    };
 
-    // Cut inside the last block: the blocks before it are valid but nothing is stored.
+    // Cut inside the last block: the blocks before it are stored, the fault reported.
     ASSERT_TRUE(Import(ZipOf(data.substr(0, data.size() - 5), QStringLiteral("cut"))));
     EXPECT_EQ(UserData.UserDataImportError, 2);
-    EXPECT_EQ(Objects().size(), 1u);
+    EXPECT_EQ(state().tracks, 1);
+    EXPECT_EQ(state().routes, 1);
 
     // A changed byte of a route point fails the checksum. Blocks go in kind order: the track comes first.
     const std::size_t routeAt = 64 + 3 * 38 + 2 + 4;
     ASSERT_EQ(ReadAt<std::uint16_t>(data, routeAt + 2), kObjRoute);
     std::string changed = data;
     changed[routeAt + 64 + 12] = static_cast<char>(changed[routeAt + 64 + 12] ^ 1);
+    // A restore stores it, as the routes of older archives whose checksum never matches.
+    ASSERT_NO_FATAL_FAILURE(emptyStore());
     UserData.UserDataImportError = 0;
     ASSERT_TRUE(Import(ZipOf(changed, QStringLiteral("changed"))));
+    EXPECT_EQ(UserData.UserDataImportError, 0);
+    EXPECT_EQ(state().routes, 1);
+    EXPECT_EQ(state().tracks, 1);
+    // A received transfer stops at it: the track before it stays, the route and what follows do not come.
+    ASSERT_NO_FATAL_FAILURE(emptyStore());
+    UserData.TransferArchiveImporting = true;
+    ASSERT_TRUE(Import(ZipOf(changed, QStringLiteral("received"))));
+    UserData.TransferArchiveImporting = false;
     EXPECT_EQ(UserData.UserDataImportError, 6);
-    EXPECT_EQ(Objects().size(), 1u);
+    EXPECT_EQ(state().tracks, 1);
+    EXPECT_EQ(state().routes, 0);
+    EXPECT_EQ(state().symbols, 0);
+    ASSERT_NO_FATAL_FAILURE(emptyStore());
+    Add(Object(kObjSymbol, 20005, 1, 1, "mine"));
 
     // Damage of the zip itself: its own check refuses the data file.
     QFile zip(home.file(QStringLiteral("good.zip")));

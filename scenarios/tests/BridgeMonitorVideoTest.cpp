@@ -6,6 +6,7 @@
 #include "overlays/CM93Inspector.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "routes/WpDlg.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/SerialPortTable.h"
@@ -15,6 +16,8 @@
 #include "tools/DockingForm.h"
 #include "tools/MarCalc.h"
 #include "windows/overlays/ZocDlg.h"
+#include "windows/routes/ListDlg.h"
+#include "scenarios/fixture/WaypointGridInput.h"
 
 #include <QApplication>
 
@@ -156,6 +159,34 @@ TEST_F(BridgeMonitorVideoTest, AKeyInAToolWindowOnlyBringsThePictureBack)
         QTest::keyClick(c.window, c.key);
         EXPECT_FALSE(c.window->isVisible());
     }
+}
+
+// The route windows' grids: a key that would close the waypoint editor or start typing a position only
+// brings the picture back.
+TEST_F(BridgeMonitorVideoTest, AKeyInTheRouteGridsOnlyBringsThePictureBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    WpDlg->show();
+    QTest::mouseClick(radar, Qt::RightButton);
+    ASSERT_TRUE(Expect(InputFrame("2")));
+    QTest::keyClick(WpDlg->Grid, Qt::Key_Escape);
+    ASSERT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected);
+    ASSERT_TRUE(Expect(InputFrame("4")));
+    EXPECT_TRUE(WpDlg->isVisible()) << "the key went no further";
+    QTest::keyClick(WpDlg->Grid, Qt::Key_Escape);
+    EXPECT_FALSE(WpDlg->isVisible());
+
+    Form1->btnLiListClick(nullptr);
+    ASSERT_TRUE(ListDlg->isVisible());
+    QTest::mouseClick(radar, Qt::RightButton);
+    ASSERT_TRUE(Expect(InputFrame("2")));
+    QTest::keyClick(ListDlg->Grid, Qt::Key_5);
+    ASSERT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected);
+    ASSERT_TRUE(Expect(InputFrame("4")));
+    EXPECT_EQ(OpenEditorOf(ListDlg->Grid), nullptr) << "no cell is typed";
+    QTest::keyClick(ListDlg->Grid, Qt::Key_5);
+    EXPECT_NE(OpenEditorOf(ListDlg->Grid), nullptr);
+    ListDlg->hide();
 }
 
 TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)

@@ -4,6 +4,7 @@
 #include "common/SystemValues.h"
 #include "devtools/testsupport/FileDialogAnswer.h"
 #include "routes/RouteTransfer.h"
+#include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
 #include "routes/WpDlg.h"
 #include "userdb/RouteReplication.h"
@@ -340,6 +341,27 @@ TEST_F(DataPageTest, ADamagedArchiveIsRefusedAndReportedByTheTimer)
     Form1->iTimers1Timer4(nullptr);
     EXPECT_TRUE(SawBox(QStringLiteral("corviv.dat"), QStringLiteral("Error un-zip !")));
     EXPECT_EQ(UserData.UserDataImportError, 0);
+}
+
+// "Old format" holds for one import: also a routing answer, which reports nothing of its own, clears it.
+TEST_F(DataPageTest, OldFormatIsClearedByARoutingAnswerToo)
+{
+    QDir(home.path()).mkpath(QStringLiteral("Data"));
+    const QString answer = DataFile("answer.lst");
+    QFile file(answer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("$PVRKR,0,0,Answer\n$PVRKP,9,5901.954,N,01029.192,E,0,0,0,0,L,N,0\n"
+               "$PVRKP,9,5910.000,N,01030.000,E,0,0,0,0,L,N,0\n");
+    file.close();
+    Form1->ckOldFormat->setChecked(true);
+    UserData.UserFilePath = QFile::encodeName(answer).toStdString();
+    UserDataFlags flags;
+    flags.routes = true;
+    flags.interactive = true;
+    flags.routingAnswer = true;
+    EXPECT_TRUE(ImportUserDataFile(flags));
+    EXPECT_FALSE(Form1->ckOldFormat->isChecked());
+    EXPECT_FALSE(UserData.ArchiveOldFormat);
 }
 
 TEST_F(DataPageTest, TheTenSecondTimerWritesTheRouteFilesAndTheTransferArchive)

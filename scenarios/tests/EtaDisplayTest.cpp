@@ -434,9 +434,11 @@ TEST_F(EtaDisplayTest, EtaAndCpaPanelsSwapByAClick)
 TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
 {
     ASSERT_NO_FATAL_FAILURE(StartSailing());
+    new TQueryDlg(); // after the main window, in the program's creation order
     TForm1& f = *Form1;
     const LatLon w1 = Along(start, 0.0, 1.5);
     const std::int32_t id = StoreRoute("Critical", {start, w1, Along(w1, 0.0, 1.0)});
+    DbObj.SaveObjectNotes(id, 2, "Call the pilot");
     // A warning 1 NM before the second waypoint, as the waypoint editor sets it.
     ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.75), id, [] {
         PrimaryRoute.wp[1].warnKind = 2;
@@ -466,6 +468,12 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
     })) << "keyed by the waypoint's slot, named by its number";
     EXPECT_EQ(RouteMonitor.LastCriticalPoint, 1);
     EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 1);
+    // The query dialog shows the point's information in its stored route.
+    ASSERT_TRUE(QueryDlg->isVisible());
+    EXPECT_TRUE(QueryDlg->ObjData->toPlainText().contains(QStringLiteral(" Wp 2: ")))
+        << QueryDlg->ObjData->toPlainText().toStdString();
+    EXPECT_EQ(QueryDlg->ObjInfo->toPlainText(), QStringLiteral("Call the pilot"));
+    QueryDlg->hide();
     // Unacknowledged, the point blinks with the one-second tick and is alerted again.
     f.iTimers1Timer3(nullptr);
     EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 0);

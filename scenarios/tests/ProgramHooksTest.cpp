@@ -157,7 +157,7 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e :
          {HOOK("RouteMonitorHooks", rm, setChartScale), HOOK("RouteMonitorHooks", rm, confirmDropRoute),
           HOOK("RouteMonitorHooks", rm, askRejoinRoute), HOOK("RouteMonitorHooks", rm, requestHeadingControl),
-          HOOK("RouteMonitorHooks", rm, headingRequestPending)})
+          HOOK("RouteMonitorHooks", rm, headingRequestPending), HOOK("RouteMonitorHooks", rm, deleteRoute)})
         h.push_back(e);
     const MainOutputLinks out = GetMainOutputLinks();
     for (HookEntry e :

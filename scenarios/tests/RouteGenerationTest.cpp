@@ -13,6 +13,7 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Registry.h"
 #include "routes/CRoutesManager.h"
+#include "sensors/OperatorKeypad.h"
 #include "senc/Splash.h"
 #include "state/SdkVersionValues.h"
 #include "state/UiColours.h"
@@ -467,6 +468,39 @@ TEST_F(RouteGenerationTest, PortsOfTheChartsAreFoundByTypingOrCountryAndAddedAsS
     EXPECT_EQ(d.ComboBoxToPort->count(), static_cast<int>(all.size()));
     EXPECT_GE(d.ComboBoxToPort->findText(QStringLiteral("Port Graham")), 0);
     EXPECT_GE(d.ComboBoxToPort->findText(QStringLiteral("Seldovia")), 0);
+}
+
+// A port too shallow for the ship is marked and refused as a destination until the draught is ignored; the
+// window takes the keypad while it is shown.
+TEST_F(RouteGenerationTest, ATooShallowPortIsTakenWhenTheDraughtIsIgnored)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
+    TCRoutesDlg& d = *CRoutesDlg;
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 2);
+    d.ComboBoxToPort->setFocus();
+    QTest::keyClicks(d.ComboBoxToPort, QStringLiteral("hom"));
+    const int homer = d.ComboBoxToPort->findText(QStringLiteral("Homer"));
+    ASSERT_GE(homer, 0);
+    d.ComboBoxToPort->setCurrentIndex(homer);
+    emit d.ComboBoxToPort->activated(homer);
+    Click(d.ButtonAddWP);
+    ASSERT_EQ(d.stops.size(), 1u);
+    // Homer as a harbour a tenth of a metre shallower than the deepest draught the safety page takes.
+    const int deepest = Form1->udDraught->maximum();
+    d.stops[0].maxDepth = (deepest - 1) * 0.1;
+    Form1->udDraught->setValue(deepest - 1);
+    Form1->udDraught->setValue(deepest);
+    ASSERT_EQ(SetupParameters.draught, deepest);
+    const auto marker = [&d] { return d.StringGridStops->item(0, 0)->data(Qt::UserRole).toInt(); };
+    EXPECT_EQ(marker(), 2);
+    EXPECT_FALSE(d.ButtonGenerate->isEnabled());
+    Click(d.CheckBoxIgnoreDraft);
+    ASSERT_TRUE(d.CheckBoxIgnoreDraft->isChecked());
+    EXPECT_EQ(marker(), 1);
+    EXPECT_TRUE(d.ButtonGenerate->isEnabled());
+    Click(d.CheckBoxIgnoreDraft);
+    d.hide();
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 0);
 }
 
 // A chart kit before 4.6 lists every place of its port table, also those a route cannot reach: only the

@@ -171,7 +171,8 @@ TEST_F(RouteMonitoringPanelTest, ActOnARouteNotSailedTellsWhyItIsNotMonitored)
     const LatLon west = Along(start, 270.0, 1.3);
     const Case cases[] = {
         {"Behind", {Along(astern, 180.0, 1.0), astern}, Along(astern, 180.0, 0.5), "Final WP passed"},
-        {"Westerly", {west, Along(west, 0.0, 3.0)}, Along(west, 0.0, 0.5), "The ship is too far off the track."},
+        // Too far off the track: without the rejoin question nothing is said.
+        {"Westerly", {west, Along(west, 0.0, 3.0)}, Along(west, 0.0, 0.5), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +182,10 @@ TEST_F(RouteMonitoringPanelTest, ActOnARouteNotSailedTellsWhyItIsNotMonitored)
         ASSERT_NO_FATAL_FAILURE(Seconds(2));
         EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
         EXPECT_FALSE(PanelShown());
-        EXPECT_TRUE(MessageShown(c.name, c.reason));
+        if (c.reason)
+            EXPECT_TRUE(MessageShown(c.name, c.reason));
+        else
+            EXPECT_FALSE(Form1->PanelMessage->isVisible());
         if (RouteMonitor.RouteMonitoringOn || PrimaryRoute.id != 0) {
             Form1->ResetRouteMonitoring();
             ASSERT_NO_FATAL_FAILURE(Second());
@@ -213,7 +217,7 @@ TEST_F(RouteMonitoringPanelTest, OffTrackAlarmStaysUpOnlyWhileThePanelShows)
             << PanelShown();
     }
     EXPECT_FALSE(RouteMonitor.RouteMonitoringOn) << "the refused start ends monitoring";
-    EXPECT_TRUE(MessageShown("Westerly", "The ship is too far off the track."));
+    EXPECT_FALSE(Form1->PanelMessage->isVisible()) << "no rejoin question, no word";
 }
 
 // Off the track while monitored: the alarm is up and the panel reads the error out; Yes to the question

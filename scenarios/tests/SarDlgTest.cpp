@@ -11,6 +11,7 @@
 #include "windows/routes/SarDlg.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 #include "state/UiColours.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -330,6 +332,31 @@ TEST_F(SarDlgTest, LineStoresThePatternAsAMarinersLineInTheChosenColour)
     }
     EXPECT_TRUE(Form1->SymbolBtn->isChecked());
     EXPECT_FALSE(cursorModes.EditModeActive);
+}
+
+// The colour panels press the line tools' colour button; a pattern stored as a line ends the line entry and
+// the data page offers lines again (the mariner's objects are shown now).
+TEST_F(SarDlgTest, ColourPanelsPressTheLineColourAndALineRefreshesTheDataPage)
+{
+    const std::int32_t savedPage = SetupParameters.data_page;
+    SetupParameters.data_page = 0; // copy out, of the objects shown
+    Form1->rbDataShown->setChecked(true);
+    Form1->SymbolBtn->setChecked(false);
+    Form1->UpdateDataPage();
+    QListWidgetItem* lines = Form1->cklDataCopy->item(3);
+    ASSERT_FALSE(lines->flags() & Qt::ItemIsEnabled);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    auto* blue = Form1->findChild<QAbstractButton*>(QStringLiteral("btnLiBlue"));
+    ASSERT_NE(blue, nullptr);
+    ASSERT_FALSE(blue->isChecked());
+    QTest::mouseClick(SarDlg->colourPanels[1], Qt::LeftButton);
+    EXPECT_TRUE(blue->isChecked());
+    EXPECT_EQ(cursorModes.LineChoice.colour, 2);
+    QTest::mouseClick(SarDlg->btnLine, Qt::LeftButton);
+    ASSERT_NE(cursorModes.objectEntry.EditedLineId, 0);
+    EXPECT_TRUE(Form1->SymbolBtn->isChecked());
+    EXPECT_TRUE(lines->flags() & Qt::ItemIsEnabled);
+    SetupParameters.data_page = savedPage;
 }
 
 // QRS keeps frames instead of a pattern: each frame its own course and leg, edited while it is active.

@@ -16,6 +16,7 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/RouteCommandState.h"
+#include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/UiColours.h"
@@ -805,6 +806,31 @@ TEST_F(WaypointEditorTest, ARouteLoadedReversedIsEditedInItsStoredOrder)
     EXPECT_NEAR(ByValue(points[3].lat) / 600000.0, 59.00, 1e-5);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[1].lat), (59.00 + 58.95) / 2.0, 1e-6);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[2].lat), 58.95, 1e-6);
+}
+
+// With the route replication on, a route begun in the position list is the partner station's to receive.
+TEST_F(WaypointEditorTest, ARouteBegunInThePositionListIsMarkedForThePartner)
+{
+    ServiceMarkers.RouteReplicationActive = true;
+    DbObj.ReplicationCountdown = 0;
+    if (!Form1->RouteBar->isVisible())
+        QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    if (!Form1->RouteBar->isVisible())
+        Form1->RouteBar->show();
+    QTest::mouseClick(Form1->btnDrawRt, Qt::LeftButton);
+    ASSERT_EQ(CurrentRoute->mode, kRouteDrawn);
+    Form1->btnLiListClick(nullptr);
+    ASSERT_TRUE(ListDlg->isVisible());
+    ASSERT_NO_FATAL_FAILURE(TypeInto(ListDlg->Grid, 1, 1, "5854000N", false));
+    ASSERT_NO_FATAL_FAILURE(TypeInto(ListDlg->Grid, 1, 2, "01036000E", false));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return CurrentRoute->id != 0; }));
+    UserObjectRecord stored{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(CurrentRoute->id), &stored));
+    EXPECT_EQ(ByValue(stored.type), 27);
+    EXPECT_EQ(DbObj.ReplicationCountdown, 30);
+    ListDlg->hide();
+    ServiceMarkers.RouteReplicationActive = false;
+    DbObj.ReplicationCountdown = 0;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "common/ScaleControls.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
+#include "sensors/OperatorKeypad.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -401,6 +402,7 @@ void TCRoutesDlg::FormShow()
         }
     fillingPassages_ = false;
     ComboBoxToPort->setFocus();
+    OperatorKeypad.PanelEntryMode = 2;
     m->ClearRestrictions();
     ReleaseChartModes();
     LayoutStopGrid();
@@ -433,6 +435,7 @@ void TCRoutesDlg::FormHide()
     ports.clear();
     stops.clear();
     LayoutStopGrid();
+    OperatorKeypad.PanelEntryMode = 0;
     if (CRoutesManager* m = RoutesManager) {
         m->passageOutline.clear();
         m->passageOutlineShown = false;
@@ -723,11 +726,17 @@ void TCRoutesDlg::ButtonCancelClick()
 
 bool TCRoutesDlg::TooShallow(const TCRoutesStop& stop) const
 {
+    return StopMarker(stop) == 2;
+}
+
+// 0 deep enough, 1 depth unknown or the draught ignored, 2 too shallow.
+int TCRoutesDlg::StopMarker(const TCRoutesStop& stop) const
+{
     if (stop.maxDepth == -1.0)
-        return false;
-    if (RoutesManager && RoutesManager->Initialised() && RoutesManager->IgnoreDraft)
-        return false;
-    return ShipDraughtTenths() > stop.maxDepth * 10.0;
+        return 1;
+    if (ShipDraughtTenths() <= stop.maxDepth * 10.0)
+        return 0;
+    return RoutesManager && RoutesManager->Initialised() && !RoutesManager->IgnoreDraft ? 2 : 1;
 }
 
 void TCRoutesDlg::LayoutStopGrid()
@@ -739,7 +748,7 @@ void TCRoutesDlg::LayoutStopGrid()
     StringGridStops->setRowCount(std::max<int>(1, static_cast<int>(stops.size())));
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const TCRoutesStop& s = stops[i];
-        const int marker = s.maxDepth == -1.0 ? 1 : (TooShallow(s) ? 2 : 0);
+        const int marker = StopMarker(s);
         auto* number = new QTableWidgetItem(QString::number(i + 1));
         number->setData(Qt::UserRole, marker);
         if (marker == 2)

@@ -128,6 +128,7 @@ protected:
 private:
     int SelectedRow() const;
     bool TooShallow(const TCRoutesStop& stop) const;
+    int StopMarker(const TCRoutesStop& stop) const;
     void SelectRow(int row);
     void SetHeight(int height);
     // A checked page button shows its page alone (the other page buttons up); an unchecked one folds the

@@ -6,12 +6,14 @@
 #include "platform/geodesy/cmgbase.h"
 #include "routes/GridPositionText.h"
 #include "routes/WpGridDelegate.h"
+#include "sensors/OperatorKey.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
+#include "state/ServiceMarkers.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/StoredRouteLoad.h"
@@ -224,7 +226,9 @@ bool TListDlg::eventFilter(QObject* watched, QEvent* event)
 
 bool TListDlg::GridKeyDown(int key)
 {
-    NoteOperatorActivity(0);
+    // Also the first step of a typed key: both come through here first.
+    if (NoteOperatorKey())
+        return true;
     R_typ& r = *CurrentRoute;
     const bool edited = ListsRoute() && r.mode == kRouteEdited;
     if (key == Qt::Key_Insert) {
@@ -359,7 +363,10 @@ void TListDlg::StorePosition()
         DbObj.ObjectRecord = UserObjectRecord{};
         if (route) {
             DbObj.ObjectRecord.kind = kObjRoute;
-            DbObj.ObjectRecord.type = 2;
+            // Replicated: the partner station gets the new route with the next route files.
+            DbObj.ObjectRecord.type = ServiceMarkers.RouteReplicationActive ? 27 : 2;
+            if (ServiceMarkers.RouteReplicationActive)
+                DbObj.ReplicationCountdown = 30;
             DbObj.ObjectRecord.id = DbObj.NewObjectId(kObjRoute);
             r.id = static_cast<std::uint32_t>(DbObj.ObjectRecord.id);
         } else {

@@ -320,9 +320,11 @@ void TSarDlg::StoreAsLine(const std::vector<GeoPoint>& points)
     cursorModes.ChartTools.symbolBtnDown = true;
     cursorModes.EnteredPointCount = 0;
     RequestRedraw();
-    // The SAR entry ends here as the route's does.
-    if (auto* main = MainWindow())
-        main->Run(MainCommand::RtOkExecute);
+    // The line entry ends here; the data page lists the new line.
+    if (auto* main = MainWindow()) {
+        main->Run(MainCommand::LiOkExecute);
+        main->UpdateDataPage();
+    }
 }
 
 void TSarDlg::RequestRedraw()
@@ -559,6 +561,13 @@ void TSarDlg::ShowPanelColour()
 
 void TSarDlg::ColourPanelClick(int colourIndex)
 {
+    // The line tools' colour button of the same colour goes down with it.
+    static const char* const kLineColourButtons[6] = {"btnLiRed",   "btnLiBlue",    "btnLiGreen",
+                                                      "btnLiNinfo", "btnLiMagenta", "btnLiBlack"};
+    if (MainWindowLink* main = MainWindow(); main && colourIndex >= 1 && colourIndex <= 6)
+        if (auto* b = main->Window()->findChild<QAbstractButton*>(
+                QString::fromLatin1(kLineColourButtons[colourIndex - 1])))
+            b->setChecked(true);
     cursorModes.LineChoice.colour = colourIndex;
     ShowPanelColour();
 }
