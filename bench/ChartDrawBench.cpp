@@ -50,6 +50,9 @@
 
 namespace {
 
+// Up to this many open rectangles the backdrop is filled rectangle by rectangle (as the view does).
+constexpr int kFewOpenRects = 32;
+
 QString SharedEnc()
 {
     const QString dir = QDir(SharedDataFolder()).filePath(QStringLiteral("enc"));
@@ -241,12 +244,23 @@ public:
         QRegion open;
         ce::UncoveredRegion(queries, 1, &context, &open);
         if (!open.isEmpty()) {
+            // As the view paints it: a few open rectangles filled each (cheaper than the whole picture
+            // through a clip), a turned picture's stair of many through the clip.
+            const bool few = open.rectCount() <= kFewOpenRects;
             painter.save();
-            painter.setClipRegion(open);
+            if (!few)
+                painter.setClipRegion(open);
             painter.setTransform(QTransform().translate(hw, hh).scale(1, -1));
-            const QPoint backdrop[5] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
-            library_->FillArea(&painter, backdrop, 5, 22, &params);
-            library_->FillArea(&painter, backdrop, 5, 23, &params);
+            const auto fill = [&](int x0, int y0, int x1, int y1) {
+                const QPoint backdrop[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+                library_->FillArea(&painter, backdrop, 5, 22, &params);
+                library_->FillArea(&painter, backdrop, 5, 23, &params);
+            };
+            if (few)
+                for (const QRect& r : open)
+                    fill(r.left() - hw, hh - r.bottom() - 1, r.right() + 1 - hw, hh - r.top());
+            else
+                fill(-hw, -hh, hw, hh);
             painter.restore();
         }
         const HRESULT drawn = library_->QueryDrawExt(queries, 1, &context, &params);

@@ -65,6 +65,7 @@ class CThreadData;
 class MapManagerLink;
 class QObject;
 class QPainter;
+class QRegion;
 struct Scene;
 struct TMapViewQueries;
 struct GeoCover;
@@ -516,7 +517,8 @@ public:
     HRESULT GetDisplayParam(int id, Variant* value);
     int PutDrawParam(int id, const Variant& value);
     HRESULT GetPatternOrigin(GeoDrawContext* context, TPoint* origin);
-    void DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library);
+    // The no-data backdrop over the picture, or over the open part of it (device pixels) only.
+    void DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library, const QRegion* open = nullptr);
     void DrawNorthArrow(QPainter* painter, GeoDrawContext* context);
     // Tail and tip of the north arrow for a rotation (device units of the top-left corner).
     static void NorthArrowShaft(double rotationRad, TPoint* tail, TPoint* tip);

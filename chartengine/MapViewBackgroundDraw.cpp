@@ -265,14 +265,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
                                      queued.data(), static_cast<std::int32_t>(queued.size()), ctx, &open)) &&
                                  open != QRegion(QRect(QPoint(0, 0), present::PictureSize(*ctx)));
             target->save();
-            if (clipped) {
-                const QTransform transform = target->worldTransform();
-                target->resetTransform();
-                target->setClipRegion(open, target->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-                target->setWorldTransform(transform);
-            }
             if (!clipped || !open.isEmpty())
-                DrawBackdrop(target, library2.Get());
+                DrawBackdrop(target, library2.Get(), clipped ? &open : nullptr);
             target->restore();
         }
 
@@ -401,12 +395,26 @@ HRESULT MapView::GetPatternOrigin(GeoDrawContext* ctx, TPoint* origin)
     return 0;
 }
 
-void MapView::DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library)
+void MapView::DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library, const QRegion* open)
 {
     const int cx = ScreenWidthPixels(), cy = ScreenHeightPixels();
     const TRect rect{-(cx / 2), -(cy / 2), cx / 2, cy / 2};
-    if (!library || displayOptions_[2] != 0) {
+    // A few open rectangles are copied each; a turned picture's stair of many goes through the clip.
+    constexpr int kFewOpenRects = 32;
+    const bool few = open && open->rectCount() <= kFewOpenRects;
+    const auto fillPlain = [&] {
+        target->save();
+        if (open) {
+            const QTransform transform = target->worldTransform();
+            target->resetTransform();
+            target->setClipRegion(*open, target->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            target->setWorldTransform(transform);
+        }
         FillBackground(target, nullptr);
+        target->restore();
+    };
+    if (!library || displayOptions_[2] != 0) {
+        fillPlain();
         return;
     }
     const std::int32_t symbolWidth = manager_ ? manager_->SymbolWidth() : 4900;
@@ -414,7 +422,7 @@ void MapView::DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library)
     QImage* image = backdrop_->Prepare(QSize(cx, cy), TRect{0, 0, cx, cy}, GeoPoint{}, 1, 0.0, symbolWidth,
                                        palette_.get(), 0, &redraw);
     if (!image) {
-        FillBackground(target, nullptr);
+        fillPlain();
         return;
     }
     if (redraw) {
@@ -441,14 +449,24 @@ void MapView::DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library)
         if (!filled)
             FillBackground(&painter, nullptr);
     }
-    // The picture shows the middle of the screen-sized backdrop.
+    // The picture shows the middle of the screen-sized backdrop; where charts cover part of it, only the
+    // open part (a copy through a clip region costs twice the plain copy).
     target->save();
     target->resetTransform();
+    if (open && !few)
+        target->setClipRegion(*open, target->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     const QRect device = target->device() ? QRect(0, 0, target->device()->width(), target->device()->height())
                                           : QRect(0, 0, cx, cy);
-    target->drawImage(
-        device.topLeft(), *image,
-        QRect((cx - device.width()) / 2, (cy - device.height()) / 2, device.width(), device.height()));
+    const QPoint middle((cx - device.width()) / 2, (cy - device.height()) / 2);
+    if (few) {
+        for (const QRect& r : *open) {
+            const QRect part = r.intersected(device);
+            if (!part.isEmpty())
+                target->drawImage(part.topLeft(), *image, part.translated(middle - device.topLeft()));
+        }
+    } else {
+        target->drawImage(device.topLeft(), *image, QRect(middle, device.size()));
+    }
     target->restore();
 }
 

@@ -269,12 +269,47 @@ bool CatalogueEntry::CoverageMeets(const GeoCover& cover) const
     return false;
 }
 
+CoverageBox CoverageBoxOf(const CoveragePolygon& polygon)
+{
+    CoverageBox box;
+    box.reference = ReferenceOf(polygon);
+    bool first = true;
+    for (const auto& ring : polygon)
+        for (const GeoPoint& point : ring) {
+            const std::int64_t x = Unwrap(point.lon, box.reference);
+            if (first) {
+                box.west = box.east = x;
+                box.south = box.north = point.lat;
+                first = false;
+                continue;
+            }
+            box.west = std::min(box.west, x);
+            box.east = std::max(box.east, x);
+            box.south = std::min(box.south, point.lat);
+            box.north = std::max(box.north, point.lat);
+        }
+    return box;
+}
+
+namespace {
+
+// False where a corner of the rectangle lies outside the box: no ring can hold that corner then.
+bool BoxMayHold(const CoverageBox& box, const GeoRect& rect)
+{
+    const std::int64_t west = Unwrap(rect.west, box.reference), east = Unwrap(rect.east, box.reference);
+    return rect.south >= box.south && rect.north <= box.north && west >= box.west && west <= box.east &&
+           east >= box.west && east <= box.east;
+}
+
+} // namespace
+
 bool CatalogueEntry::CoverageContains(const GeoRect& rect) const
 {
     if (coverage.empty())
         return include__GeoRect_GeoRect(&rect, &coverageBounds);
-    for (const CoveragePolygon& polygon : coverage)
-        if (PolygonContainsRect(polygon, rect))
+    const bool boxed = coverageBoxes.size() == coverage.size();
+    for (std::size_t i = 0; i < coverage.size(); ++i)
+        if ((!boxed || BoxMayHold(coverageBoxes[i], rect)) && PolygonContainsRect(coverage[i], rect))
             return true;
     return false;
 }
@@ -301,6 +336,8 @@ std::shared_ptr<const Catalogue> Catalogue::Load(const ChartStore& store)
             for (const CoveragePolygon& p : entry.coverage)
                 outer.insert(outer.end(), p[0].begin(), p[0].end());
             entry.coverageBounds = PointRunBounds(outer.data(), outer.size());
+            for (const CoveragePolygon& p : entry.coverage)
+                entry.coverageBoxes.push_back(CoverageBoxOf(p));
         }
         catalogue->byKey.emplace(entry.row.key, catalogue->entries.size());
         catalogue->entries.push_back(std::move(entry));

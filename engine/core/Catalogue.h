@@ -27,10 +27,21 @@ bool PolygonMeetsRect(const CoveragePolygon& polygon, const GeoRect& rect);
 // Whether a rectangle lies wholly inside the polygon.
 bool PolygonContainsRect(const CoveragePolygon& polygon, const GeoRect& rect);
 
+// The box of every ring of a polygon, longitudes unwrapped as the polygon's tests unwrap them.
+struct CoverageBox {
+    std::int32_t reference = 0;
+    std::int64_t west = 0, east = -1;
+    std::int32_t south = 0, north = -1;
+};
+CoverageBox CoverageBoxOf(const CoveragePolygon& polygon);
+
 struct CatalogueEntry {
     DatasetRow row;
     std::vector<CoveragePolygon> coverage; // empty: the dataset's bounds stand for its coverage
     GeoRect coverageBounds;
+    // One box a polygon (when made, as Load makes them): a rectangle reaching out of a polygon's box is
+    // not inside it.
+    std::vector<CoverageBox> coverageBoxes;
 
     // Whether the dataset's coverage meets a rectangle (a point when the corners coincide).
     bool CoverageMeets(const GeoRect& rect) const;

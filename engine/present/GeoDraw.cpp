@@ -503,15 +503,18 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
             library.PaintSymbol(painter, tables, item.in.librarySymbol, anchor, item.pxPerMm, *item.colours,
                                 item.in.rotation);
             return;
-        case Op::Line:
+        case Op::Line: {
+            const PreparedVector& unit =
+                library.LineUnit(tables, item.in.librarySymbol, item.pxPerMm, *item.colours);
             if (hidden)
-                StrokeLibraryLine(painter, drawing, devicePath, item.pxPerMm, *item.colours,
+                StrokeLibraryLine(painter, drawing, unit, devicePath, item.pxPerMm, *item.colours,
                                   [hidden](const QRectF& r) {
                                       return hidden->Covers(r.left(), r.top(), r.right(), r.bottom());
                                   });
             else
-                StrokeLibraryLine(painter, drawing, devicePath, item.pxPerMm, *item.colours);
+                StrokeLibraryLine(painter, drawing, unit, devicePath, item.pxPerMm, *item.colours);
             return;
+        }
         case Op::AreaPattern: {
             const QImage& tile =
                 library.PatternTile(tables, item.in.librarySymbol, item.pxPerMm, *item.colours);

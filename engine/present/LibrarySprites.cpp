@@ -192,8 +192,32 @@ QImage LibraryPatternTile(const LibrarySymbol& s, double pxPerMm, const ColourTa
     return Repeated(tile, 64);
 }
 
+const PreparedVector& LibrarySprites::LineUnit(const PortrayalLibrary& library, std::int32_t style,
+                                               double pxPerMm, const ColourTable& colours)
+{
+    static const PreparedVector none;
+    if (style < 0 || static_cast<std::size_t>(style) >= library.Symbols().size())
+        return none;
+    const LibrarySymbol& s = library.Symbols()[static_cast<std::size_t>(style)];
+    std::string key = ExactKey(Key(style, s, pxPerMm, colours, 0.0), pxPerMm, 0.0);
+    if (units_.size() >= 256)
+        units_.clear();
+    auto it = units_.find(key);
+    if (it == units_.end())
+        it = units_.emplace(std::move(key), PreparedVector(s, pxPerMm, colours)).first;
+    return it->second;
+}
+
 void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPainterPath& devicePath,
                        double pxPerMm, const ColourTable& colours,
+                       const std::function<bool(const QRectF&)>& hidden)
+{
+    StrokeLibraryLine(painter, style, PreparedVector(style, pxPerMm, colours), devicePath, pxPerMm, colours,
+                      hidden);
+}
+
+void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const PreparedVector& unitDrawing,
+                       const QPainterPath& devicePath, double pxPerMm, const ColourTable& colours,
                        const std::function<bool(const QRectF&)>& hidden)
 {
     if (!(pxPerMm > 0.0))
@@ -275,7 +299,10 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
                     continue;
                 }
                 const double degrees = std::atan2(chord.y(), chord.x()) * 180.0 / kPiLibrarySprites;
-                PaintLibrarySymbol(painter, style, a, pxPerMm, colours, degrees);
+                if (style.representation == 'V')
+                    unitDrawing.Paint(painter, a, degrees);
+                else
+                    PaintLibrarySymbol(painter, style, a, pxPerMm, colours, degrees);
             }
         }
         // The rest, shorter than a unit, as a plain line.

@@ -27,6 +27,9 @@ public:
     // rows as two rows of the tile. Null for a drawing that is not a pattern.
     const QImage& PatternTile(const PortrayalLibrary& library, std::int32_t pattern, double pxPerMm,
                               const ColourTable& colours);
+    // A line style's unit read once for this size and these colours.
+    const PreparedVector& LineUnit(const PortrayalLibrary& library, std::int32_t style, double pxPerMm,
+                                   const ColourTable& colours);
     std::size_t Count() const { return sprites_.size() + tiles_.size(); }
 
 private:
@@ -38,6 +41,7 @@ private:
                              double rotation);
     std::map<std::string, Sprite> sprites_;
     std::map<std::string, QImage> tiles_;
+    std::map<std::string, PreparedVector> units_;
 };
 
 // A pattern's tile as above (made anew).
@@ -48,6 +52,10 @@ QImage LibraryPatternTile(const LibrarySymbol& pattern, double pxPerMm, const Co
 // Units whose whole reach `hidden` says the painter's clip cuts away are left out.
 void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPainterPath& devicePath,
                        double pxPerMm, const ColourTable& colours,
+                       const std::function<bool(const QRectF&)>& hidden = {});
+// The same with the style's unit made ready beforehand (LibrarySprites::LineUnit).
+void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const PreparedVector& unit,
+                       const QPainterPath& devicePath, double pxPerMm, const ColourTable& colours,
                        const std::function<bool(const QRectF&)>& hidden = {});
 
 } // namespace present

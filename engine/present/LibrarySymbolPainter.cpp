@@ -35,19 +35,13 @@ std::vector<double> Numbers(std::string_view text)
 
 } // namespace
 
-namespace {
-
-void PaintVector(QPainter& p, const LibrarySymbol& s, QPointF at, double pxPerMm, const ColourTable& colours,
-                 double rotation)
+PreparedVector::PreparedVector(const LibrarySymbol& s, double pxPerMm, const ColourTable& colours)
 {
     if (s.representation != 'V' || s.vector.empty() || pxPerMm <= 0.0)
         return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(at);
-    p.rotate(rotation);
-    p.scale(pxPerMm / 100.0, pxPerMm / 100.0);
-    p.translate(-s.pivotX, -s.pivotY);
+    ready_ = true;
+    pxPerMm_ = pxPerMm;
+    pivot_ = QPointF(s.pivotX, s.pivotY);
 
     QColor colour(Qt::black);
     double width = 1.0;
@@ -64,6 +58,7 @@ void PaintVector(QPainter& p, const LibrarySymbol& s, QPointF at, double pxPerMm
         qp.setJoinStyle(Qt::RoundJoin);
         return qp;
     };
+    const auto add = [this](Step step) { steps_.push_back(std::move(step)); };
 
     std::string_view rest = s.vector;
     while (!rest.empty()) {
@@ -93,31 +88,24 @@ void PaintVector(QPainter& p, const LibrarySymbol& s, QPointF at, double pxPerMm
                 polygon.moveTo(current);
         } else if (code == "PD") {
             const auto n = Numbers(args);
-            if (n.size() < 2 && !polygonMode) {
-                p.setPen(pen());
-                p.drawPoint(current);
-            }
+            if (n.size() < 2 && !polygonMode)
+                add({Step::Point, pen(), current, {}, 0.0, {}});
             for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
                 const QPointF to(n[i], n[i + 1]);
-                if (polygonMode) {
+                if (polygonMode)
                     polygon.lineTo(to);
-                } else {
-                    p.setPen(pen());
-                    p.drawLine(current, to);
-                }
+                else
+                    add({Step::Line, pen(), current, to, 0.0, {}});
                 current = to;
             }
         } else if (code == "CI") {
             const auto n = Numbers(args);
             if (n.empty())
                 continue;
-            if (polygonMode) {
+            if (polygonMode)
                 polygon.addEllipse(current, n.front(), n.front());
-            } else {
-                p.setPen(pen());
-                p.setBrush(Qt::NoBrush);
-                p.drawEllipse(current, n.front(), n.front());
-            }
+            else
+                add({Step::Circle, pen(), current, {}, n.front(), {}});
         } else if (code == "PM") {
             const auto n = Numbers(args);
             const int mode = n.empty() ? 0 : static_cast<int>(n.front());
@@ -135,12 +123,69 @@ void PaintVector(QPainter& p, const LibrarySymbol& s, QPointF at, double pxPerMm
         } else if (code == "FP") {
             QColor c = colour;
             c.setAlphaF(alpha);
-            p.fillPath(polygon, c);
+            add({Step::Fill, QPen(c), {}, {}, 0.0, polygon});
         } else if (code == "EP") {
-            p.strokePath(polygon, pen());
+            add({Step::Edge, pen(), {}, {}, 0.0, polygon});
+        }
+    }
+    OutlineLines();
+}
+
+void PreparedVector::OutlineLines()
+{
+    // A line's stroke made once, filled for every unit: the same pixels as stroking it there.
+    for (Step& step : steps_)
+        if (step.kind == Step::Line) {
+            QPainterPath line(step.from);
+            line.lineTo(step.to);
+            step.path = QPainterPathStroker(step.pen).createStroke(line);
+            step.kind = Step::Fill;
+            step.pen = QPen(step.pen.color());
+        }
+}
+
+void PreparedVector::Paint(QPainter& p, QPointF at, double rotation) const
+{
+    if (!ready_)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(at);
+    p.rotate(rotation);
+    p.scale(pxPerMm_ / 100.0, pxPerMm_ / 100.0);
+    p.translate(-pivot_);
+    for (const Step& step : steps_) {
+        switch (step.kind) {
+        case Step::Point:
+            p.setPen(step.pen);
+            p.drawPoint(step.from);
+            break;
+        case Step::Line:
+            p.setPen(step.pen);
+            p.drawLine(step.from, step.to);
+            break;
+        case Step::Circle:
+            p.setPen(step.pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(step.from, step.radius, step.radius);
+            break;
+        case Step::Fill:
+            p.fillPath(step.path, step.pen.color());
+            break;
+        case Step::Edge:
+            p.strokePath(step.path, step.pen);
+            break;
         }
     }
     p.restore();
+}
+
+namespace {
+
+void PaintVector(QPainter& p, const LibrarySymbol& s, QPointF at, double pxPerMm, const ColourTable& colours,
+                 double rotation)
+{
+    PreparedVector(s, pxPerMm, colours).Paint(p, at, rotation);
 }
 
 void PaintRaster(QPainter& p, const LibrarySymbol& s, QPointF at, double pxPerMm, const ColourTable& colours,

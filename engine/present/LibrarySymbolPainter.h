@@ -5,11 +5,14 @@
 
 #include "engine/present/PortrayalLibrary.h"
 
+#include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QPainter;
 
@@ -24,6 +27,30 @@ ColourTable SchemeColours(const PortrayalLibrary& library, std::int32_t scheme);
 // `rotation` degrees clockwise, in the colours of a scheme. A raster drawing paints nothing.
 void PaintLibraryVector(QPainter& painter, const PortrayalLibrary& library, const LibrarySymbol& symbol,
                         QPointF at, double pxPerMm, std::int32_t scheme, double rotation = 0.0);
+
+// A vector drawing read once, at one size and in given colours, to be painted many times (line-style units
+// along lines); paints as PaintLibrarySymbol does. A raster drawing paints nothing.
+class PreparedVector {
+public:
+    PreparedVector() = default;
+    PreparedVector(const LibrarySymbol& symbol, double pxPerMm, const ColourTable& colours);
+    void Paint(QPainter& painter, QPointF at, double rotation) const;
+
+private:
+    struct Step {
+        enum Kind { Point, Line, Circle, Fill, Edge } kind;
+        QPen pen; // a fill's colour for Fill
+        QPointF from, to;
+        double radius = 0.0;
+        QPainterPath path;
+    };
+    void OutlineLines();
+
+    bool ready_ = false;
+    double pxPerMm_ = 0.0;
+    QPointF pivot_;
+    std::vector<Step> steps_;
+};
 
 // Size of a raster drawing's pixel: what the drawings the library holds in both kinds agree on.
 constexpr double kRasterPixelMm = 0.3;
