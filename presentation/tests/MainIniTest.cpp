@@ -88,8 +88,9 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     EXPECT_EQ(MainIniValues.MainWindowIni.otherVideoSource[3], -1);
     EXPECT_EQ(MainIniValues.HarbourModeSafetyContour, 1000);
     EXPECT_TRUE(MainIniValues.RouteHighlightAlways);
-    for (bool f : MainIniValues.NavtexAreaMask)
-        EXPECT_TRUE(f);
+    // "0FFFFFFF": the letters and the two flags after them.
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(MainIniValues.NavtexAreaMask[i], i < 28) << i;
     // Clamps apply to the record values as well.
     EXPECT_EQ(testsupport::ByValue(s.wp_spd_std), 5);
     EXPECT_EQ(s.tc_crs_delta, 5);

@@ -190,7 +190,9 @@ TEST_F(InformationOverlayTest, AQueryClickOnANoticeListsTheDrawnNoticesInTheNoti
     ASSERT_TRUE(layers.isVisible());
     layers.cklSuppData->setCurrentRow(0);
     const QRect aio = layers.cklSuppData->visualItemRect(layers.cklSuppData->item(0));
-    QTest::mouseDClick(layers.cklSuppData->viewport(), Qt::LeftButton, {}, QPoint(aio.left() + 60, aio.center().y()));
+    const QPoint onText(aio.left() + 60, aio.center().y());
+    QTest::mouseClick(layers.cklSuppData->viewport(), Qt::LeftButton, {}, onText);
+    QTest::mouseDClick(layers.cklSuppData->viewport(), Qt::LeftButton, {}, onText);
     EXPECT_TRUE(notices->isVisible());
     EXPECT_FALSE(layers.isVisible());
     EXPECT_TRUE(Form1->QueryBtn->isChecked());

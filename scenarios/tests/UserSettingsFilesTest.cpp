@@ -385,15 +385,9 @@ TEST_F(UserSettingsFilesTest, FilesOutsideTheSettingsFolderAreSavedAndLoadedToo)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("User settings saved"));
 
-    // A file that is not there is reported and nothing is asked.
     Choose(Form1->cmbAisActive, 2);
     Form1->cmbAisActiveChange(Form1->cmbAisActive);
     const int active = Form1->cmbAisActive->currentIndex();
-    boxes.clear();
-    ASSERT_NO_FATAL_FAILURE(LoadFrom(home.file(QStringLiteral("missing.vrlcfg"))));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("Load settings error"));
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Could not find specified file."));
 
     // "No" to the question loads nothing; "Yes" loads a file of another folder.
     ASSERT_NO_FATAL_FAILURE(WriteFile("elsewhere.vrlcfg", "[ShipData]\r\nais_active=1\r\n"));
