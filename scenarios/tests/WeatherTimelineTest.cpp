@@ -244,6 +244,7 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
     EXPECT_EQ(window->Route1Points.size(), 25u) << "six hours of the forecast every 15 minutes";
     EXPECT_NEAR(window->Route1Points.front().time, start, 1e-6);
     // The one-second step takes up the route loaded meanwhile; the graph stays on the place chosen.
+    window->cmbGraphType->setCurrentIndex(0); // "Map Center"
     ASSERT_EQ(window->GraphType, 0);
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(window->cmbGraphType->currentIndex(), 0);
@@ -411,27 +412,35 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
     Shot(window, "weather_timeline_cursor.png");
 
     // Ctrl+S saves the graph as a picture, proposed in the Screens folder; not with the page closed.
-    const QString chosen = QDir(home.path()).filePath(QStringLiteral("graph.jpg"));
-    testsupport::FileDialogAnswer answer(chosen);
-    // Every key the window sees counts as operator activity.
-    SensorData.BnwasActivityCounter = 30;
-    QTest::keyClick(window->windowHandle(), Qt::Key_A);
-    EXPECT_EQ(SensorData.BnwasActivityCounter, 0);
-    EXPECT_EQ(answer.asked(), 0);
-    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(answer.asked(), 1);
-    const testsupport::ShownFileDialog& shown = answer.shown();
-    EXPECT_EQ(shown.title, QStringLiteral("Save Weather Graph Image"));
-    EXPECT_EQ(shown.nameFilters, QStringList{QStringLiteral("JPEG Image (*.jpg)")});
-    EXPECT_EQ(QDir(shown.folder), QDir(QDir(home.path()).filePath(QStringLiteral("Screens"))));
-    EXPECT_TRUE(shown.fileName.startsWith(QStringLiteral("Weather Graph "))) << qPrintable(shown.fileName);
-    QImage saved(chosen);
-    EXPECT_EQ(saved.size(), window->CMWGraph->size());
-    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(answer.asked(), 2) << "other modifiers with Ctrl are allowed";
+    {
+        const QString chosen = QDir(home.path()).filePath(QStringLiteral("graph.jpg"));
+        testsupport::FileDialogAnswer answer(chosen);
+        // Every key the window sees counts as operator activity.
+        SensorData.BnwasActivityCounter = 30;
+        QTest::keyClick(window->windowHandle(), Qt::Key_A);
+        EXPECT_EQ(SensorData.BnwasActivityCounter, 0);
+        EXPECT_EQ(answer.asked(), 0);
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(answer.asked(), 1);
+        const testsupport::ShownFileDialog& shown = answer.shown();
+        EXPECT_EQ(shown.title, QStringLiteral("Save Weather Graph Image"));
+        EXPECT_EQ(shown.nameFilters, QStringList{QStringLiteral("JPEG Image (*.jpg)")});
+        EXPECT_EQ(QDir(shown.folder), QDir(QDir(home.path()).filePath(QStringLiteral("Screens"))));
+        EXPECT_TRUE(shown.fileName.startsWith(QStringLiteral("Weather Graph "))) << qPrintable(shown.fileName);
+        QImage saved(chosen);
+        EXPECT_EQ(saved.size(), window->CMWGraph->size());
+    }
+    {
+        const QString other = QDir(home.path()).filePath(QStringLiteral("graph2.jpg"));
+        testsupport::FileDialogAnswer answer(other);
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(answer.asked(), 1) << "other modifiers with Ctrl are allowed";
+        EXPECT_TRUE(QFileInfo::exists(other));
+    }
     QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    testsupport::FileDialogAnswer closed(QDir(home.path()).filePath(QStringLiteral("graph3.jpg")));
     QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(answer.asked(), 2) << "the timeline page is closed";
+    EXPECT_EQ(closed.asked(), 0) << "the timeline page is closed";
 }
 
 // "Vessel Pos": the graph goes with the ship at each own-ship update of the main cycle.
