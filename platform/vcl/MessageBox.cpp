@@ -124,7 +124,8 @@ int ShowThreadMessageBox(const QString& text, const QString& caption, unsigned f
             QMessageBox* box = BuildBox(nullptr, text, caption, flags);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setWindowModality(Qt::NonModal);
-            QObject::connect(box, &QMessageBox::finished, box, [answer](int button) { answer->Give(AnswerOf(button)); });
+            QObject::connect(box, &QMessageBox::finished, box,
+                             [answer](int button) { answer->Give(AnswerOf(button)); });
             QObject::connect(box, &QObject::destroyed, [answer] { answer->Give(IDOK); });
             box->show();
         },

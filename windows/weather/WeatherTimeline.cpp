@@ -188,7 +188,8 @@ void TWeatherDlg2::BuildTimeline()
                                               },
                                               [this] { return PeriodsShown(); }));
     const auto alarmRow = [this](int r) {
-        return r >= 0 && r < static_cast<int>(GraphRows.size()) && GraphRows[static_cast<std::size_t>(r)].attr1.type == 15;
+        return r >= 0 && r < static_cast<int>(GraphRows.size()) &&
+               GraphRows[static_cast<std::size_t>(r)].attr1.type == 15;
     };
     sgParams->setItemDelegateForColumn(0, new AlarmZoneCellDelegate(sgParams, alarmRow));
     sgParams->setItemDelegateForColumn(2, new AlarmZoneCellDelegate(sgParams, alarmRow));
