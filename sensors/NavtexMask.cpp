@@ -3,13 +3,23 @@
 
 #include "platform/sys/Hex.h"
 
+namespace {
+
+// Mask texts are written in upper case; a lower-case letter is not a digit there.
+int UpperHexDigit(char c)
+{
+    return c >= 'a' && c <= 'f' ? -1 : HexDigitValue(c);
+}
+
+} // namespace
+
 void NavtexMaskFromHex(std::string_view text, bool flags[kNavtexMaskFlags], bool def)
 {
-    for (int i = 0; i < kNavtexMaskFlags; ++i)
+    for (int i = 0; i < kNavtexMaskLetters; ++i)
         flags[i] = def;
     int flag = 0;
     for (auto it = text.rbegin(); it != text.rend() && flag < kNavtexMaskFlags; ++it, flag += 4) {
-        const int value = HexDigitValue(*it);
+        const int value = UpperHexDigit(*it);
         if (value < 0)
             continue;
         for (int bit = 0; bit < 4 && flag + bit < kNavtexMaskFlags; ++bit)
@@ -34,16 +44,16 @@ void NavtexMaskToHex(const bool flags[kNavtexMaskFlags], int count, std::string&
 
 std::string NavtexMaskToText(std::string_view hex)
 {
-    bool flags[kNavtexMaskFlags];
+    bool flags[kNavtexMaskFlags] = {};
     NavtexMaskFromHex(hex, flags, true);
     std::string text;
-    for (int first = 0; first < kNavtexMaskFlags;) {
+    for (int first = 0; first < kNavtexMaskLetters;) {
         if (!flags[first]) {
             ++first;
             continue;
         }
         int last = first;
-        while (last + 1 < kNavtexMaskFlags && flags[last + 1])
+        while (last + 1 < kNavtexMaskLetters && flags[last + 1])
             ++last;
         if (!text.empty())
             text += ", ";

@@ -1,4 +1,4 @@
-// The folder of the user settings files and the check of chosen names.
+// The folder of the user settings files and the paths of chosen names.
 #include "settings/UserSettingsFolder.h"
 
 #include "platform/win/ProgramFolder.h"
@@ -10,22 +10,18 @@ namespace {
 
 const QString kExtension = QStringLiteral(".vrlcfg");
 
-// The chosen name as an absolute, cleaned path, or empty when it does not lie directly in the folder.
-QString InFolder(const QString& folder, const QString& chosen)
+// The chosen name as an absolute, cleaned path, a relative name counted from the folder; empty for a blank
+// name or one that ends in "." or "..".
+QString ChosenPath(const QString& folder, const QString& chosen)
 {
-    if (folder.isEmpty() || chosen.trimmed().isEmpty() || chosen.contains(QChar(0)))
+    if (chosen.trimmed().isEmpty() || chosen.contains(QChar(0)))
         return {};
-    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(chosen));
-    const QFileInfo info(path);
-    const QString name = info.fileName();
+    const QString path = QDir::cleanPath(folder.isEmpty() ? QFileInfo(chosen).absoluteFilePath()
+                                                          : QDir(folder).absoluteFilePath(chosen));
+    const QString name = QFileInfo(path).fileName();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
-    // Links in the folder's own path are the folder's business; the file's parent must be the folder.
-    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
-    const QString own = QFileInfo(folder).canonicalFilePath();
-    if (parent.isEmpty() || parent != own)
-        return {};
-    return QDir(own).filePath(name);
+    return path;
 }
 
 } // namespace
@@ -47,7 +43,7 @@ QString UserSettingsSavePath(const QString& folder, const QString& chosen)
     QString name = chosen;
     if (!name.toLower().endsWith(kExtension))
         name += kExtension;
-    const QString path = InFolder(folder, name);
+    const QString path = ChosenPath(folder, name);
     if (path.isEmpty() || QFileInfo(path).isDir())
         return {};
     return path;
@@ -55,9 +51,8 @@ QString UserSettingsSavePath(const QString& folder, const QString& chosen)
 
 QString UserSettingsLoadPath(const QString& folder, const QString& chosen)
 {
-    const QString path = InFolder(folder, chosen);
-    const QFileInfo info(path);
-    if (path.isEmpty() || info.isSymLink() || !info.isFile())
+    const QString path = ChosenPath(folder, chosen);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     return path;
 }

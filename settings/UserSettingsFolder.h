@@ -1,5 +1,5 @@
-// Where user settings files live and which chosen names are accepted: only plain files directly in the
-// folder, so a name from the operator never reaches another folder.
+// Where user settings files live by default and the files chosen names stand for; the dialogs start in the
+// folder, but the operator may choose a file anywhere.
 #pragma once
 
 #include <QString>
@@ -8,10 +8,10 @@
 QString UserSettingsFolder();
 
 // The file a save writes for the name chosen in the dialog: ".vrlcfg" appended unless the name already ends
-// so (in any case). A relative name counts from the folder. Empty when the file would not lie directly in
-// the folder, or the name typed is blank, "." or "..".
+// so (in any case). A relative name counts from the folder. Empty when the name typed is blank, "." or "..",
+// or a folder stands at that path.
 QString UserSettingsSavePath(const QString& folder, const QString& chosen);
 
-// The file a load reads: the chosen name as it stands, when it names a regular file (not a link) directly
-// in the folder; empty otherwise.
+// The file a load reads: the chosen name as it stands (a relative name counted from the folder), when it
+// names an existing file; empty otherwise.
 QString UserSettingsLoadPath(const QString& folder, const QString& chosen);

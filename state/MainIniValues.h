@@ -54,8 +54,8 @@ struct MainIniValueSet {
     bool RouteHighlightAlways = false;
     bool WarningSpecialAreas = true;
     bool WarningNavHazards = false;
-    bool NavtexAreaMask[26] = {};
-    bool NavtexTypeMask[26] = {};
+    bool NavtexAreaMask[32] = {};
+    bool NavtexTypeMask[32] = {};
 
     // [Setup]
     int TcNp5000UpdateState = 0;

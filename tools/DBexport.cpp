@@ -65,7 +65,7 @@ void DBexportThread::run()
                 const QString text =
                     FromCp1252(LanguageText("dlgDBexport", 3, "Database Status Export failed! (HR=0x%x)"))
                         .replace(QStringLiteral("%x"), QString::number(static_cast<std::uint32_t>(hr), 16));
-                onGui([text] { ShowMessageBox(nullptr, text, QStringLiteral("Skarvon"), MB_ICONERROR); });
+                ShowThreadMessageBox(text, QStringLiteral("Skarvon"), MB_ICONERROR);
             }
         }
     } catch (...) {

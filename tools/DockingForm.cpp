@@ -5,6 +5,7 @@
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
 #include "platform/vcl/Instruments.h"
+#include "routes/RouteMonitoringState.h"
 #include "sensors/OperatorKey.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
@@ -301,7 +302,7 @@ void TDockingForm::Update()
         SensorData.SensorDataAge[kAgeHeading1] == -1 && SensorData.SensorDataAge[kAgeHeading2] >= 0;
     own.DockingMotion.ConningFlags =
         ConningStatusBits(own.DockingMotion.ConningFlags, along, bow, stern,
-                          (own.DockingMotion.ConningFlags & 0x100) != 0, heading1Lost);
+                          RouteMonitor.InTurn, heading1Lost);
 
     if (own.rotAge == 0)
         own.rateOfTurn = static_cast<float>(history.RotFallback(heading));

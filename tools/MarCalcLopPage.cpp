@@ -444,6 +444,19 @@ void TMarCalc::btnMaxiClick()
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
     resize(width(), 404);
-    if (auto* main = MainWindow(); main && y() + height() > main->Window()->height())
-        move(x(), std::max(0, main->Window()->height() - height()));
+    auto* main = MainWindow();
+    if (!main)
+        return;
+    // Back inside the chart panel, clear of the right-hand panel, and not below the main window.
+    QPoint at = pos();
+    if (QWidget* chart = main->ChartArea()) {
+        const QPoint corner = chart->mapToGlobal(QPoint(0, 0));
+        at.setY(std::max(at.y(), corner.y()));
+        at.setX(std::max(at.x(), corner.x()));
+    }
+    if (QWidget* panel = main->InfoColumn(); panel && panel->isVisible())
+        at.setX(std::min(at.x(), panel->mapToGlobal(QPoint(0, 0)).x() - width()));
+    if (at.y() + height() > main->Window()->height())
+        at.setY(std::max(0, main->Window()->height() - height()));
+    move(at);
 }

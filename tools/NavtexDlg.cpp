@@ -67,7 +67,7 @@ bool SerialZero(const navtexmsgtyp& m)
 bool Selected(const bool* mask, char letter)
 {
     const int index = letter - 'A';
-    return index >= 0 && index < kNavtexMaskFlags && mask[index];
+    return index >= 0 && index < kNavtexMaskLetters && mask[index];
 }
 
 int CheckedCount(const QListWidget* list)
@@ -181,7 +181,7 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     btnAllAreas = Named<QPushButton>(PanelLeft, "btnAllAreas", "all");
     cklArea = new QListWidget(PanelLeft);
     cklArea->setObjectName(QStringLiteral("cklArea"));
-    for (int i = 0; i < kNavtexMaskFlags; ++i) {
+    for (int i = 0; i < kNavtexMaskLetters; ++i) {
         auto* item = new QListWidgetItem(QString(QLatin1Char(static_cast<char>('A' + i))), cklArea);
         item->setData(Qt::UserRole, i);
         item->setCheckState(Qt::Checked);
@@ -572,7 +572,7 @@ void TNavtexDlg::AfterFilterChange()
 void TNavtexDlg::cklAreaClickCheck()
 {
     m_updating = true;
-    for (int i = 0; i < cklArea->count() && i < kNavtexMaskFlags; ++i)
+    for (int i = 0; i < cklArea->count() && i < kNavtexMaskLetters; ++i)
         MainIniValues.NavtexAreaMask[i] = cklArea->item(i)->checkState() == Qt::Checked;
     SetAllCaption(btnAllAreas, cklArea);
     AfterFilterChange();
@@ -583,7 +583,7 @@ void TNavtexDlg::cklTypeClickCheck()
     m_updating = true;
     for (int i = 0; i < cklType->count(); ++i) {
         const int letter = cklType->item(i)->data(Qt::UserRole).toInt();
-        if (letter >= 0 && letter < kNavtexMaskFlags)
+        if (letter >= 0 && letter < kNavtexMaskLetters)
             MainIniValues.NavtexTypeMask[letter] = cklType->item(i)->checkState() == Qt::Checked;
     }
     SetAllCaption(btnAllTypes, cklType);
@@ -714,7 +714,7 @@ void TNavtexDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     busy = true;
-    for (int i = 0; i < cklArea->count() && i < kNavtexMaskFlags; ++i)
+    for (int i = 0; i < cklArea->count() && i < kNavtexMaskLetters; ++i)
         cklArea->item(i)->setCheckState(MainIniValues.NavtexAreaMask[i] ? Qt::Checked : Qt::Unchecked);
     for (int i = 0; i < cklType->count(); ++i) {
         const int letter = cklType->item(i)->data(Qt::UserRole).toInt();

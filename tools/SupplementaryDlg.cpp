@@ -14,6 +14,7 @@
 #include "tools/OverlayAbsence.h"
 #include "tools/PiracyInfo.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
@@ -176,9 +177,12 @@ void TSupplementaryDlg::cklSuppDataDblClick()
     auto* inspector = dynamic_cast<TOstrelAIOInspector*>(FindToolWindow("OstrelAIOInspector"));
     if (!inspector)
         return;
-    ListOverlayNotices(inspector);
+    if (!ListOverlayNotices(inspector))
+        return;
     inspector->show();
     hide();
-    if (auto* main = MainWindow(); main && main->Control(MainControl::QueryBtn).top)
-        main->Control(MainControl::QueryBtn).top->click();
+    // Pressed, not toggled: a Query already down stays down.
+    if (auto* main = MainWindow())
+        if (QAbstractButton* query = main->Control(MainControl::QueryBtn).top; query && !query->isChecked())
+            query->click();
 }

@@ -24,7 +24,7 @@ inline constexpr int kCycloneNotReceived = 9999;
 struct CyclonePoint {
     double time = 0.0; // automation date
     double lat = 0.0, lon = 0.0;
-    int status = 2;    // 2 forecast, 3 observed, 4 interpolated
+    int status = kCycloneNotReceived; // 2 forecast, 3 observed, 4 interpolated
     int category =
         kCycloneNotReceived; // 2 tropical storm, 3 hurricane, 4 typhoon, 5 tropical cyclone, other depression
     // Degrees, m/s.

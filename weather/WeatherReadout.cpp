@@ -70,6 +70,8 @@ QString StatusWord(int status)
         return QStringLiteral("Forecasted ");
     case 4:
         return QStringLiteral("Interpolated ");
+    case kCycloneNotReceived:
+        return {};
     default:
         return QStringLiteral("Observed ");
     }

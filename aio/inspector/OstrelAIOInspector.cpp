@@ -489,10 +489,10 @@ void TOstrelAIOInspector::resizeEvent(QResizeEvent* event)
     Layout();
 }
 
-void ListOverlayNotices(TOstrelAIOInspector* inspector)
+bool ListOverlayNotices(TOstrelAIOInspector* inspector)
 {
     if (!inspector)
-        return;
+        return false;
     std::int32_t position[2] = {0, 0};
     double scale = 0, rotation = 0;
     std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>> notices;
@@ -504,7 +504,7 @@ void ListOverlayNotices(TOstrelAIOInspector* inspector)
         if (!g_map->AIOLayerRenderer().Get())
             notices = ostrel::aio_info::AllAIOFeatures();
         else if (!g_map->GetAIOFeaturesAt(0, 0, &notices, &centre))
-            return;
+            return false;
     }
     if (notices.empty())
         inspector->ClearDetails();
@@ -514,6 +514,7 @@ void ListOverlayNotices(TOstrelAIOInspector* inspector)
     inspector->ButtonOptions->setChecked(true);
     inspector->ButtonDetailsClick(inspector->ButtonDetails);
     inspector->ButtonOptionsClick();
+    return true;
 }
 
 bool ShowOverlayNoticesAt(TOstrelAIOInspector* inspector, const TPoint& point, const GeoPoint& position)

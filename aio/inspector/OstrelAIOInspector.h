@@ -114,8 +114,8 @@ private:
 };
 
 // The supplementary-data list's way in: the notices the main view drew, the one at its centre chosen, the
-// options side open and the details closed.
-void ListOverlayNotices(TOstrelAIOInspector* inspector);
+// options side open and the details closed. False, with the window untouched, when the view cannot answer.
+bool ListOverlayNotices(TOstrelAIOInspector* inspector);
 // The chart cursor's way in: when a notice the main view drew lies under the click at `point` (chart
 // window pixels), the drawn notices are listed at `position` with that one chosen and the window is shown;
 // false (the window hidden) when none lies there or the overlay is not shown.

@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <QThread>
 
+#include <atomic>
 #include <cstdio>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -22,14 +26,11 @@ void SetMessageBoxHandler(MessageBoxHandler handler)
     Handler() = std::move(handler);
 }
 
-int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags)
-{
-    if (Handler())
-        return Handler()(text, caption, flags);
-    const unsigned buttons = flags & 0xF;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return buttons == MB_YESNO ? IDYES : IDOK;
+namespace {
 
+// The box for the flag word, its text also logged where no one can see it.
+QMessageBox* BuildBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags)
+{
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & 0xF0) {
     case MB_ICONERROR:
@@ -52,20 +53,25 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         std::fprintf(stderr, "<MessageBox> %s: %s\n", qPrintable(caption), qPrintable(text));
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton, owner);
+    auto* box = new QMessageBox(icon, caption, text, QMessageBox::NoButton, owner);
+    const unsigned buttons = flags & 0xF;
     if (buttons == MB_YESNO) {
-        box.addButton(QMessageBox::Yes);
-        box.addButton(QMessageBox::No);
+        box->addButton(QMessageBox::Yes);
+        box->addButton(QMessageBox::No);
     } else if (buttons == MB_OKCANCEL) {
-        box.addButton(QMessageBox::Ok);
-        box.addButton(QMessageBox::Cancel);
+        box->addButton(QMessageBox::Ok);
+        box->addButton(QMessageBox::Cancel);
     } else {
-        box.addButton(QMessageBox::Ok);
+        box->addButton(QMessageBox::Ok);
     }
     if (flags & MB_TOPMOST)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setWindowModality(Qt::ApplicationModal);
-    switch (box.exec()) {
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box;
+}
+
+int AnswerOf(int button)
+{
+    switch (button) {
     case QMessageBox::Yes:
         return IDYES;
     case QMessageBox::No:
@@ -75,6 +81,56 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     default:
         return IDOK;
     }
+}
+
+} // namespace
+
+int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags)
+{
+    if (Handler())
+        return Handler()(text, caption, flags);
+    const unsigned buttons = flags & 0xF;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return buttons == MB_YESNO ? IDYES : IDOK;
+    const std::unique_ptr<QMessageBox> box(BuildBox(owner, text, caption, flags));
+    box->setWindowModality(Qt::ApplicationModal);
+    return AnswerOf(box->exec());
+}
+
+int ShowThreadMessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return ShowMessageBox(nullptr, text, caption, flags);
+    // The answer is given once: by a button, or by the box going away unanswered.
+    struct Answer {
+        std::promise<int> promise;
+        std::atomic_flag given;
+        void Give(int value)
+        {
+            if (!given.test_and_set())
+                promise.set_value(value);
+        }
+    };
+    const auto answer = std::make_shared<Answer>();
+    std::future<int> result = answer->promise.get_future();
+    QMetaObject::invokeMethod(
+        app,
+        [=] {
+            if (Handler() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                answer->Give(ShowMessageBox(nullptr, text, caption, flags));
+                return;
+            }
+            QMessageBox* box = BuildBox(nullptr, text, caption, flags);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
+            QObject::connect(box, &QMessageBox::finished, box,
+                             [answer](int button) { answer->Give(AnswerOf(button)); });
+            QObject::connect(box, &QObject::destroyed, [answer] { answer->Give(IDOK); });
+            box->show();
+        },
+        Qt::QueuedConnection);
+    return result.get();
 }
 
 void MovePointerToConfirmation(const QWidget* window)

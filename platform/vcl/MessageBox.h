@@ -27,6 +27,9 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // Shows a modal box and returns the button pressed. Without a widget application the box cannot be shown
 // and the answer is IDOK (or IDYES for a yes/no box).
 int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags);
+// From a worker thread: the box is shown by the GUI thread without blocking it, modal to no window, and the
+// calling thread waits for the answer. On the GUI thread it is ShowMessageBox without an owner.
+int ShowThreadMessageBox(const QString& text, const QString& caption, unsigned flags);
 // Puts the mouse pointer 25 pixels left of and 60 below the window's centre, near the first button of a box
 // centred over it.
 void MovePointerToConfirmation(const QWidget* window);

@@ -88,8 +88,9 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     EXPECT_EQ(MainIniValues.MainWindowIni.otherVideoSource[3], -1);
     EXPECT_EQ(MainIniValues.HarbourModeSafetyContour, 1000);
     EXPECT_TRUE(MainIniValues.RouteHighlightAlways);
-    for (bool f : MainIniValues.NavtexAreaMask)
-        EXPECT_TRUE(f);
+    // "0FFFFFFF": the letters and the two flags after them.
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(MainIniValues.NavtexAreaMask[i], i < 28) << i;
     // Clamps apply to the record values as well.
     EXPECT_EQ(testsupport::ByValue(s.wp_spd_std), 5);
     EXPECT_EQ(s.tc_crs_delta, 5);
@@ -459,8 +460,8 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
         {"ShipData", "language", "2"},
         {"ShipData", "distance_odometer", "1234.5"},
         {"MenuSetup", "show_2", "0100000000000000000001"},
-        {"MenuSetup", "nt_sel_area", "01FFFFFF"},
-        {"MenuSetup", "nt_sel_type", "03FFFFFF"},
+        {"MenuSetup", "nt_sel_area", "FDFFFFFF"},
+        {"MenuSetup", "nt_sel_type", "FFFFFFFF"},
         {"MenuSetup", "wol_dist", "250"},
         {"MenuSetup", "ag_world", "0"},
         {"Dialogs", "copy_after", "2024-05-01 12:00:00"},
@@ -501,6 +502,19 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
     EXPECT_DOUBLE_EQ(MainIniValues.DistanceOdometer, 1234.5);
     EXPECT_FALSE(MainIniValues.NavtexAreaMask[25]);
     EXPECT_TRUE(MainIniValues.NavtexAreaMask[24]);
+}
+
+TEST_F(MainIniTest, NavtexMasksKeepTheirSpareFlagsAndTakeOnlyUpperCaseDigits)
+{
+    IniFile ini = Ini();
+    ini.WriteString("MenuSetup", "nt_sel_area", "0FFFFFFF");
+    ini.WriteString("MenuSetup", "nt_sel_type", "0000000f");
+    ASSERT_TRUE(ReadMainIni());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(MainIniValues.NavtexTypeMask[i]) << "a lower-case digit leaves the default, flag " << i;
+    ASSERT_TRUE(WriteMainIni());
+    EXPECT_EQ(ini.ReadString("MenuSetup", "nt_sel_area", ""), "0FFFFFFF");
+    EXPECT_EQ(ini.ReadString("MenuSetup", "nt_sel_type", ""), "0000000F");
 }
 
 TEST_F(MainIniTest, WritingKeepsTheSetUpProgramsKeys)

@@ -181,5 +181,20 @@ TEST_F(InformationOverlayTest, AQueryClickOnANoticeListsTheDrawnNoticesInTheNoti
     const QString folder = testsupport::TestOutputDir();
     Form1->grab().save(QDir(folder).filePath("information_overlay_demo_chart.png"));
     notices->grab().save(QDir(folder).filePath("information_overlay_demo_notices.png"));
+
+    // With Query down, a double click on the overlay's line lists the notices at the view's centre and
+    // leaves Query down.
+    notices->hide();
+    for (int i = 0; i < 2 && !layers.isVisible(); ++i)
+        QTest::mouseClick(Form1->btnSupData, Qt::LeftButton);
+    ASSERT_TRUE(layers.isVisible());
+    layers.cklSuppData->setCurrentRow(0);
+    const QRect aio = layers.cklSuppData->visualItemRect(layers.cklSuppData->item(0));
+    const QPoint onText(aio.left() + 60, aio.center().y());
+    QTest::mouseClick(layers.cklSuppData->viewport(), Qt::LeftButton, {}, onText);
+    QTest::mouseDClick(layers.cklSuppData->viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_TRUE(notices->isVisible());
+    EXPECT_FALSE(layers.isVisible());
+    EXPECT_TRUE(Form1->QueryBtn->isChecked());
     QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
 }

@@ -20,12 +20,14 @@
 #include "tools/TideWin.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -316,6 +319,26 @@ TEST_F(SupplementaryDataTest, AuxiliaryListExportsTheDatabaseStatus)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], QStringLiteral("Skarvon:Database Status Export failed! (HR=0xe0000006)"));
     EXPECT_FALSE(QFile::exists(file));
+
+    // The box itself holds only the export: the main window goes on working while it is up.
+    SetMessageBoxHandler({});
+    bool seen = false, blocking = true;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible() || seen)
+                continue;
+            seen = true;
+            blocking = QApplication::activeModalWidget() != nullptr;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    look.start();
+    ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbAux, 4));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return seen && !exporter->isVisible(); }));
+    EXPECT_FALSE(blocking);
 }
 
 } // namespace

@@ -371,47 +371,34 @@ TEST_F(UserSettingsFilesTest, LoadedKeysReachTheirControls)
     EXPECT_TRUE(Form1->btnS52->isChecked()) << "back to S 52";
 }
 
-TEST_F(UserSettingsFilesTest, NamesAreKeptInsideTheSettingsFolder)
+TEST_F(UserSettingsFilesTest, FilesOutsideTheSettingsFolderAreSavedAndLoadedToo)
 {
     // The extension is added unless the name has it in any case.
     ASSERT_NO_FATAL_FAILURE(SaveAs(QStringLiteral("Bridge.VRLCFG")));
     EXPECT_TRUE(QFileInfo::exists(InFolder("Bridge.VRLCFG")));
     EXPECT_FALSE(QFileInfo::exists(InFolder("Bridge.VRLCFG.vrlcfg")));
 
-    // A name that leaves the folder writes nothing and says nothing (".." only takes the dialog up a
-    // folder).
+    // The dialog starts in the folder, but another folder is the operator's choice.
     boxes.clear();
-    for (const QString& name :
-         {QStringLiteral("../escape"), home.file(QStringLiteral("outside")), QStringLiteral("sub/inner")}) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_NO_FATAL_FAILURE(SaveAs(name));
-        EXPECT_TRUE(boxes.empty());
-        DefaultsWin->hide();
-    }
-    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("escape.vrlcfg"))));
-    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("outside.vrlcfg"))));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(home.file(QStringLiteral("outside"))));
+    EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("outside.vrlcfg"))));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("User settings saved"));
 
-    // Loading from outside the folder finds nothing; nothing is asked (the dialog itself refuses a file
-    // that is not there).
+    Choose(Form1->cmbAisActive, 2);
+    Form1->cmbAisActiveChange(Form1->cmbAisActive);
+    const int active = Form1->cmbAisActive->currentIndex();
+
+    // "No" to the question loads nothing; "Yes" loads a file of another folder.
     ASSERT_NO_FATAL_FAILURE(WriteFile("elsewhere.vrlcfg", "[ShipData]\r\nais_active=1\r\n"));
     ASSERT_TRUE(QFile::copy(InFolder("elsewhere.vrlcfg"), home.file(QStringLiteral("elsewhere.vrlcfg"))));
-    const int active = Form1->cmbAisActive->currentIndex();
-    for (const QString& name :
-         {home.file(QStringLiteral("elsewhere.vrlcfg")), QStringLiteral("../elsewhere.vrlcfg")}) {
-        SCOPED_TRACE(name.toStdString());
-        boxes.clear();
-        ASSERT_NO_FATAL_FAILURE(LoadFrom(name));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, QStringLiteral("Load settings error"));
-        EXPECT_EQ(boxes[0].text, QStringLiteral("Could not find specified file."));
-        EXPECT_EQ(Form1->cmbAisActive->currentIndex(), active);
-    }
-
-    // "No" to the question loads nothing.
     boxes.clear();
-    ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("elsewhere.vrlcfg"), IDNO));
+    ASSERT_NO_FATAL_FAILURE(LoadFrom(home.file(QStringLiteral("elsewhere.vrlcfg")), IDNO));
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Confirm load settings"));
     EXPECT_EQ(Form1->cmbAisActive->currentIndex(), active);
+    ASSERT_NO_FATAL_FAILURE(LoadFrom(home.file(QStringLiteral("elsewhere.vrlcfg"))));
+    EXPECT_NE(Form1->cmbAisActive->currentIndex(), active);
 }
 
 TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)

@@ -205,6 +205,33 @@ TEST_F(WeatherAlarmsTest, ConditionsFromTheTermEditorAreStoredAndRaiseAlertsWher
     EXPECT_FALSE(AlertActive(kWeatherAlarmAtShip));
 }
 
+TEST_F(WeatherAlarmsTest, ATermThatLeavesNoSetCheckedKeepsTheOrPrefixes)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfsWeatherAlarmsTest);
+    {
+        IniFile ini(ProgramPath("Weather.ini"));
+        ini.WriteString("Alarm Conditions", "NumSets", "2");
+        ini.WriteString("Alarm Conditions", "Set0", "1;4,15,1,30.000000,32;");
+        ini.WriteString("Alarm Conditions", "Set1", "0;4,15,1,25.000000,32;");
+    }
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(LoadGfs(gfs));
+    QTest::mouseClick(window->sbtAlarms, Qt::LeftButton);
+    ASSERT_EQ(SetLines(), (QStringList{QStringLiteral("Wind Speed above 30 kn"), QStringLiteral("OR: Wind Speed above 25 kn")}));
+
+    // The checked set gets a term the forecast lacks: it is switched off, and no line is checked any more.
+    window->WAclbSets->setCurrentRow(0);
+    QTest::mouseClick(window->WAsbtEditSet, Qt::LeftButton);
+    ASSERT_TRUE(window->WAsbtEditSet->isChecked());
+    QTest::mouseClick(window->WAsbtAddTerm, Qt::LeftButton);
+    ASSERT_TRUE(window->WApnlBottom->isVisible());
+    QTest::mouseClick(window->WAchbCondAllParams, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(EnterTerm("Total Waves Height", true, "4", "Meters"));
+    EXPECT_EQ(window->WAclbSets->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(SetLines(), (QStringList{QStringLiteral("Wind Speed above 30 kn  AND  Total Waves Height (MISSING) above 4 m"),
+                                       QStringLiteral("OR: Wind Speed above 25 kn")}));
+}
+
 // The shared forecast's gale: a grid point with wind above 35 kn and a calm neighbour 2.5 degrees south.
 struct GalePlace {
     double galeLat = 0, lon = 0, calmLat = 0;

@@ -134,9 +134,8 @@ TEST_F(WeatherConnectionPagesTest, SubscriptionPageDescribesTheProducts)
 TEST_F(WeatherConnectionPagesTest, ConnectionPageEditsTheTransportSettings)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp(kUnknownChartKitVersion));
-    Click(window->WDSbtnShowSub);
-    EXPECT_EQ(window->WDSSmemSub->toPlainText(), QStringLiteral("No subscription data has been loaded."));
-    Click(window->WDSSbtnBack);
+    // Without a subscription there is none to show.
+    EXPECT_FALSE(window->WDSbtnShowSub->isEnabled());
 
     ASSERT_NO_FATAL_FAILURE(OpenConfig());
     EXPECT_TRUE(window->WDCpnlCommon->isVisible());

@@ -9,7 +9,6 @@
 #include "platform/vcl/MessageBox.h"
 #include "scenarios/fixture/WeatherWindowFixture.h"
 #include "state/UiColours.h"
-#include "weather/WeatherCoordinateText.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLFiles.h"
@@ -178,8 +177,8 @@ TEST_F(WeatherFileListTest, ListsDownloadedFilesNewestFirstWithTheirAgeAndDetail
     EXPECT_EQ(window->WDDlblPeriod->text(), QStringLiteral("%1  to  %2   (Resolution: 6 hours)")
                                                 .arg(WeatherShortDate(now - 6), WeatherShortDate(now + 4)));
     EXPECT_EQ(window->WDDlblParams->text(), QStringLiteral("WIND, PRES"));
-    EXPECT_EQ(window->WDDlblNorth->text(), WeatherCoordinateText(60, false));
-    EXPECT_EQ(window->WDDlblWest->text(), WeatherCoordinateText(-30, true));
+    EXPECT_EQ(window->WDDlblNorth->text(), QStringLiteral("60 00.00N"));
+    EXPECT_EQ(window->WDDlblWest->text(), QStringLiteral("030 00.00W"));
     EXPECT_TRUE(window->WDDlblModel->isVisible());
     EXPECT_FALSE(window->WDDlblCyclone->isVisible());
     Shot(window, "weather_file_details.png");

@@ -78,6 +78,7 @@ TEST_F(WeatherRequestPageTest, WithoutSubscriptionOnlyTheSubscriptionIsOffered)
     EXPECT_EQ(window->WDSlblEstimatedSize->text(), QStringLiteral("Estimated Size: 27 kb"));
     EXPECT_TRUE(window->WDSlblEstimatedSize->isVisible());
     EXPECT_FALSE(window->WDSclbParams->isVisible());
+    EXPECT_FALSE(window->WDSbtnShowSub->isEnabled()) << "no subscription to show";
     QTest::mouseClick(window->WDSbtnBack, Qt::LeftButton);
     EXPECT_EQ(window->PageControlClient->currentWidget(), window->TabSheetData);
 }
@@ -102,6 +103,7 @@ TEST_F(WeatherRequestPageTest, StartWritesTheRequestThatFillsThePageAgain)
     EXPECT_EQ(Items(window->WDScmbModel), (QStringList{QStringLiteral("NAtl"), QStringLiteral("Subscription")}))
         << "the expired product is left out";
     EXPECT_EQ(window->WDScmbModel->currentIndex(), -1);
+    EXPECT_TRUE(window->WDSbtnShowSub->isEnabled());
 
     window->WDScmbModel->setCurrentIndex(0);
     emit window->WDScmbModel->activated(0);

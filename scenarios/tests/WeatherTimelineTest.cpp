@@ -8,6 +8,7 @@
 #include "state/TickClock.h"
 #include "state/UiColours.h"
 #include "alerts/AlarmManager.h"
+#include "state/MainIniValues.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/MiniMapOverlay.h"
@@ -17,6 +18,7 @@
 #include "routes/RouteComputation.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorDataAge.h"
 #include "state/SharedTables.h"
 #include "state/ChartCursor.h"
 #include "userdb/StoredRouteLoad.h"
@@ -67,6 +69,8 @@ protected:
             WpDlg->usePlannedDeparture = false;
         SetupParameters.time_zone = savedZone_;
         WeatherWindowFixture::TearDown();
+        UiColours.CurrentColourScheme = 0;
+        SetupParameters.colour_scheme = 0;
     }
     // The forecast file with a second copy of every field six hours later, in the weather folder.
     bool PutTwoStepForecast(const QString& gfs, const QString& name)
@@ -241,6 +245,12 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
     ASSERT_FALSE(window->Route1Points.empty());
     EXPECT_EQ(window->Route1Points.size(), 25u) << "six hours of the forecast every 15 minutes";
     EXPECT_NEAR(window->Route1Points.front().time, start, 1e-6);
+    // The one-second step takes up the route loaded meanwhile; the graph stays on the place chosen.
+    window->cmbGraphType->setCurrentIndex(0); // "Map Center"
+    ASSERT_EQ(window->GraphType, 0);
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(window->cmbGraphType->currentIndex(), 0);
+    EXPECT_EQ(window->GraphType, 0);
 
     window->cmbGraphType->setCurrentIndex(3); // "Route 1"
     ASSERT_EQ(window->GraphType, 3);
@@ -404,20 +414,35 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
     Shot(window, "weather_timeline_cursor.png");
 
     // Ctrl+S saves the graph as a picture, proposed in the Screens folder; not with the page closed.
-    const QString chosen = QDir(home.path()).filePath(QStringLiteral("graph.jpg"));
-    testsupport::FileDialogAnswer answer(chosen);
-    QTest::keyClick(window->sgParams, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(answer.asked(), 1);
-    const testsupport::ShownFileDialog& shown = answer.shown();
-    EXPECT_EQ(shown.title, QStringLiteral("Save Weather Graph Image"));
-    EXPECT_EQ(shown.nameFilters, QStringList{QStringLiteral("JPEG Image (*.jpg)")});
-    EXPECT_EQ(QDir(shown.folder), QDir(QDir(home.path()).filePath(QStringLiteral("Screens"))));
-    EXPECT_TRUE(shown.fileName.startsWith(QStringLiteral("Weather Graph "))) << qPrintable(shown.fileName);
-    QImage saved(chosen);
-    EXPECT_EQ(saved.size(), window->CMWGraph->size());
+    {
+        const QString chosen = QDir(home.path()).filePath(QStringLiteral("graph.jpg"));
+        testsupport::FileDialogAnswer answer(chosen);
+        // Every key the window sees counts as operator activity.
+        SensorData.BnwasActivityCounter = 30;
+        QTest::keyClick(window->windowHandle(), Qt::Key_A);
+        EXPECT_EQ(SensorData.BnwasActivityCounter, 0);
+        EXPECT_EQ(answer.asked(), 0);
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(answer.asked(), 1);
+        const testsupport::ShownFileDialog& shown = answer.shown();
+        EXPECT_EQ(shown.title, QStringLiteral("Save Weather Graph Image"));
+        EXPECT_EQ(shown.nameFilters, QStringList{QStringLiteral("JPEG Image (*.jpg)")});
+        EXPECT_EQ(QDir(shown.folder), QDir(QDir(home.path()).filePath(QStringLiteral("Screens"))));
+        EXPECT_TRUE(shown.fileName.startsWith(QStringLiteral("Weather Graph "))) << qPrintable(shown.fileName);
+        QImage saved(chosen);
+        EXPECT_EQ(saved.size(), window->CMWGraph->size());
+    }
+    {
+        const QString other = QDir(home.path()).filePath(QStringLiteral("graph2.jpg"));
+        testsupport::FileDialogAnswer answer(other);
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(answer.asked(), 1) << "other modifiers with Ctrl are allowed";
+        EXPECT_TRUE(QFileInfo::exists(other));
+    }
     QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
-    QTest::keyClick(window->cmbCursorInfo, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(answer.asked(), 1) << "the timeline page is closed";
+    testsupport::FileDialogAnswer closed(QDir(home.path()).filePath(QStringLiteral("graph3.jpg")));
+    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(closed.asked(), 0) << "the timeline page is closed";
 }
 
 // "Vessel Pos": the graph goes with the ship at each own-ship update of the main cycle.
@@ -782,6 +807,37 @@ TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
     EXPECT_EQ(cursorAt(2.0), QStringLiteral("Alarm"));
     EXPECT_EQ(cursorAt(1.0), QString());
     Shot(window, "weather_timeline_alarm_row.png");
+
+    // At night the alarm row's name and its "Alarm" take the night scheme's warning colour as they are drawn.
+    cursorAt(2.0);
+    QComboBox* daylight = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    daylight->setFocus();
+    QTest::keyClick(daylight, Qt::Key_End);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
+               UiColours.CurrentColourScheme == 2;
+    }));
+    {
+        const QColor warning = ToQColor(UiColours.WarningText);
+        const QImage grid = window->sgParams->viewport()->grab().toImage();
+        const auto warningPixels = [&](int column) {
+            const QRect cell = window->sgParams->visualItemRect(window->sgParams->item(alarmRow, column));
+            int n = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    n += QColor(grid.pixel(x, y)) == warning;
+            return n;
+        };
+        EXPECT_GT(warningPixels(0), 0) << "the name";
+        EXPECT_GT(warningPixels(2), 0) << "the value";
+    }
+    QTest::keyClick(daylight, Qt::Key_Home);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
+               UiColours.CurrentColourScheme == 0;
+    }));
 
     // The page closed, the window still shown: the chart marks each leg in the colour of its start's state.
     QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);

@@ -194,6 +194,18 @@ TEST_F(WeatherWindowTest, CycloneFileShowsItsTrackAndDetails)
     EXPECT_TRUE(window->isVisible());
     Shot(Form1, "weather_chart_cyclone.png");
     Shot(window, "weather_window_cyclone.png");
+
+    // The same storm from a file that gives no status: the date and time lines carry no status word.
+    QString unstated = xml;
+    unstated.remove(QRegularExpression(QStringLiteral(" status=\"\\d\"")));
+    Put(QDir(WeatherFolder()).filePath(QStringLiteral("unstated.cyclones.xml")), unstated.toUtf8());
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("unstated.cyclones.xml")));
+    ASSERT_TRUE(WeatherManager->IsDataLoaded());
+    window->WtbTime->setValue(12);
+    CursorTo(centre);
+    EXPECT_TRUE(window->lblReadout->text().startsWith(
+        QStringLiteral("Typhoon ALBA\nDate: %1\nTime: ").arg(locale.toString(QDate(2026, 9, 10), QLocale::ShortFormat))))
+        << qPrintable(window->lblReadout->text());
 }
 
 } // namespace

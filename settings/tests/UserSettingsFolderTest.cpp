@@ -1,4 +1,4 @@
-// The user settings folder and the names accepted for saving and loading: only files directly in it.
+// The user settings folder and the files chosen names stand for when saving and loading.
 #include "settings/UserSettingsFolder.h"
 #include "devtools/testsupport/TestSupport.h"
 
@@ -34,36 +34,35 @@ TEST_F(UserSettingsFolderTest, TheFolderIsMadeInTheProgramFolder)
     EXPECT_EQ(UserSettingsFolder(), folder) << "an existing folder is kept";
 }
 
-TEST_F(UserSettingsFolderTest, SaveNamesGetTheExtensionAndStayInTheFolder)
+TEST_F(UserSettingsFolderTest, SaveNamesGetTheExtensionAndCountFromTheFolder)
 {
+    const QString parent = QFileInfo(QFileInfo(folder).absolutePath()).absoluteFilePath();
     const struct {
         QString chosen;
-        QString expected; // file name in the folder; empty: refused
+        QString expected; // empty: refused
     } cases[] = {
-        {QStringLiteral("bridge"), QStringLiteral("bridge.vrlcfg")},
-        {QStringLiteral("bridge.VRLCFG"), QStringLiteral("bridge.VRLCFG")},
-        {QStringLiteral("bridge.txt"), QStringLiteral("bridge.txt.vrlcfg")},
-        {QStringLiteral("./night"), QStringLiteral("night.vrlcfg")},
-        {QStringLiteral("../bridge"), QString()},
-        {QStringLiteral("sub/bridge"), QString()},
+        {QStringLiteral("bridge"), In(QStringLiteral("bridge.vrlcfg"))},
+        {QStringLiteral("bridge.VRLCFG"), In(QStringLiteral("bridge.VRLCFG"))},
+        {QStringLiteral("bridge.txt"), In(QStringLiteral("bridge.txt.vrlcfg"))},
+        {QStringLiteral("./night"), In(QStringLiteral("night.vrlcfg"))},
+        {QStringLiteral("../bridge"), QDir::cleanPath(parent + QStringLiteral("/bridge.vrlcfg"))},
+        {QStringLiteral("/tmp/bridge"), QStringLiteral("/tmp/bridge.vrlcfg")},
         {QStringLiteral(".."), QString()},
         {QStringLiteral(""), QString()},
         {QStringLiteral("   "), QString()},
-        {QStringLiteral("/tmp/bridge"), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
-        EXPECT_EQ(UserSettingsSavePath(folder, c.chosen), c.expected.isEmpty() ? QString() : In(c.expected));
+        const QString path = UserSettingsSavePath(folder, c.chosen);
+        EXPECT_EQ(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(),
+                  c.expected.isEmpty() ? c.expected : QFileInfo(c.expected).absoluteFilePath());
     }
-    // The dialog's absolute path into the folder is taken as it stands.
-    EXPECT_EQ(UserSettingsSavePath(folder, QDir(folder).filePath(QStringLiteral("deck"))),
-              In(QStringLiteral("deck.vrlcfg")));
     // A folder of that name is no file to write.
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("taken.vrlcfg")));
     EXPECT_TRUE(UserSettingsSavePath(folder, QStringLiteral("taken")).isEmpty());
 }
 
-TEST_F(UserSettingsFolderTest, LoadNamesMustBeFilesOfTheFolder)
+TEST_F(UserSettingsFolderTest, LoadNamesMustBeExistingFiles)
 {
     QFile file(QDir(folder).filePath(QStringLiteral("bridge.vrlcfg")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -71,14 +70,14 @@ TEST_F(UserSettingsFolderTest, LoadNamesMustBeFilesOfTheFolder)
     QFile outside(home.file(QStringLiteral("outside.vrlcfg")));
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.close();
-    ASSERT_TRUE(QFile::link(outside.fileName(), QDir(folder).filePath(QStringLiteral("link.vrlcfg"))));
 
-    EXPECT_EQ(UserSettingsLoadPath(folder, file.fileName()), In(QStringLiteral("bridge.vrlcfg")));
-    EXPECT_EQ(UserSettingsLoadPath(folder, QStringLiteral("bridge.vrlcfg")),
+    EXPECT_EQ(QFileInfo(UserSettingsLoadPath(folder, QStringLiteral("bridge.vrlcfg"))).canonicalFilePath(),
               In(QStringLiteral("bridge.vrlcfg")));
-    for (const QString& refused :
-         {outside.fileName(), QStringLiteral("../outside.vrlcfg"), QStringLiteral("link.vrlcfg"),
-          QStringLiteral("missing.vrlcfg"), QStringLiteral("bridge"), QString(), folder}) {
+    EXPECT_EQ(QFileInfo(UserSettingsLoadPath(folder, outside.fileName())).canonicalFilePath(),
+              QFileInfo(outside.fileName()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(UserSettingsLoadPath(folder, QStringLiteral("../outside.vrlcfg"))).canonicalFilePath(),
+              QFileInfo(outside.fileName()).canonicalFilePath());
+    for (const QString& refused : {QStringLiteral("missing.vrlcfg"), QStringLiteral("bridge"), QString(), folder}) {
         SCOPED_TRACE(refused.toStdString());
         EXPECT_TRUE(UserSettingsLoadPath(folder, refused).isEmpty());
     }

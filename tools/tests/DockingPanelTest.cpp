@@ -6,6 +6,7 @@
 #include "alerts/AlarmManager.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/Instruments.h"
+#include "routes/RouteMonitoringState.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/OwnShipSensorState.h"
@@ -80,6 +81,21 @@ TEST_F(DockingPanelTest, ConningButtonsChooseTheDisplay)
     EXPECT_TRUE(d->mask().contains(QPoint(140, 270)));
     // It stands at the foot of the main window.
     EXPECT_EQ(d->y() + d->height(), Form1->y() + Form1->height());
+}
+
+TEST_F(DockingPanelTest, TheWaypointChangeOfTheMonitoredRouteGoesIntoTheConningSentence)
+{
+    // The route monitoring stepped on to the next waypoint: the turn is on until it is over.
+    RouteMonitor.InTurn = true;
+    Form1->iTimers1Timer3(nullptr);
+    MainOutputValues values;
+    CollectMainOutputValues(values, MainOutputLinks{});
+    RouteMonitor.InTurn = false;
+    EXPECT_EQ(OwnShipState.DockingMotion.ConningFlags & 0x100, 0x100);
+    EXPECT_EQ(values.statusWord & 0x100, 0x100);
+    Form1->iTimers1Timer3(nullptr);
+    CollectMainOutputValues(values, MainOutputLinks{});
+    EXPECT_EQ(values.statusWord & 0x100, 0) << "the turn is over";
 }
 
 TEST_F(DockingPanelTest, TheTickShowsTheMotionAndTheWind)

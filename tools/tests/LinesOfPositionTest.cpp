@@ -500,9 +500,17 @@ TEST_F(LinesOfPositionTest, ReAnchorSelectsALineWithinTenPixelsOfItsPointA)
     // A right click ends it.
     QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, QPoint(sa.x, sa.y));
     EXPECT_FALSE(MarCalc->IsMoveActive());
+    // The strip dragged above and left of the chart: full size brings it back inside the chart panel.
+    const QPoint chart = Form1->ChartArea()->mapToGlobal(QPoint(0, 0));
+    MarCalc->move(chart.x() - 40, chart.y() - 30);
     QTest::mouseClick(MarCalc->btnMaxi, Qt::LeftButton);
     EXPECT_FALSE(MarCalc->pnMini->isVisible());
     EXPECT_EQ(MarCalc->height(), 404);
+    EXPECT_GE(MarCalc->y(), chart.y());
+    EXPECT_GE(MarCalc->x(), chart.x());
+    if (Form1->MainPanel->isVisible()) {
+        EXPECT_LE(MarCalc->x() + MarCalc->width(), Form1->MainPanel->mapToGlobal(QPoint(0, 0)).x());
+    }
 }
 
 TEST_F(LinesOfPositionTest, AutoTwoLopsWithAutoDrStartsDeadReckoningAtTheSecondLine)

@@ -214,7 +214,7 @@ void TDefaultsWin::ButtonUserLoadClick()
     OpenDialog1.FileName.clear();
     if (!OpenDialog1.Execute(this))
         return;
-    // Only files of the folder are loaded; anything else is as good as missing.
+    // A file that is not there is reported; the dialog starts in the folder but may choose any file.
     const QString path = UserSettingsLoadPath(folder, OpenDialog1.FileName);
     if (path.isEmpty()) {
         ShowMessageBox(main->Window(), QStringLiteral("Could not find specified file."),

@@ -260,6 +260,25 @@ static void RelabelOr(QListWidget* list)
                 list->item(i)->setText(kOr + list->item(i)->text());
 }
 
+// After a set was switched off by the editor: the first line still checked drops its "OR: ", and the first
+// other line without one takes it. With nothing checked the lines stay as they are.
+static void PassOrOn(QListWidget* list)
+{
+    int firstChecked = -1;
+    for (int i = 0; i < list->count() && firstChecked < 0; ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            firstChecked = i;
+    if (firstChecked < 0)
+        return;
+    QListWidgetItem* first = list->item(firstChecked);
+    first->setText(QString(first->text()).remove(kOr));
+    for (int i = 0; i < list->count(); ++i)
+        if (i != firstChecked && !list->item(i)->text().contains(kOr)) {
+            list->item(i)->setText(kOr + list->item(i)->text());
+            break;
+        }
+}
+
 void TWeatherDlg2::FillAlarmSetList()
 {
     TWAlarmCondition* c = WeatherManager ? WeatherManager->GetAlarmCondition() : nullptr;
@@ -698,7 +717,7 @@ void TWeatherDlg2::WAbtnCondOkClick()
         FillingAlarmLists = true;
         WAclbSets->item(set)->setCheckState(Qt::Unchecked);
         s.enabled = false;
-        RelabelOr(WAclbSets);
+        PassOrOn(WAclbSets);
         FillingAlarmLists = false;
         switchedOff = true;
     }

@@ -3,7 +3,6 @@
 // window draws the rectangle and the coverage and runs the marking.
 #include "windows/weather/WeatherDlg2.h"
 
-#include "common/GeoTexts.h"
 #include "common/NamedControl.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
@@ -18,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,9 +27,16 @@ constexpr int kCycloneProduct = 10;
 
 QString WeatherCoordinateText(double degrees, bool longitude)
 {
-    char text[kGeoTextSize];
-    const double units = std::clamp(degrees, -180.0, 180.0) * 600000.0;
-    return QString::fromLatin1(FormatLatLon(static_cast<std::int32_t>(units), text, longitude)).trimmed();
+    // Degrees and minutes with two decimals, rounded as a whole so that 59.999' turns into the next degree.
+    const double limit = longitude ? 180.0 : 90.0;
+    const double clamped = std::clamp(degrees, -limit, limit);
+    const long long hundredths = std::llround(std::fabs(clamped) * 6000.0);
+    const char hemisphere = clamped < 0 ? (longitude ? 'W' : 'S') : (longitude ? 'E' : 'N');
+    return QStringLiteral("%1 %2.%3%4")
+        .arg(hundredths / 6000, longitude ? 3 : 2, 10, QLatin1Char('0'))
+        .arg(hundredths % 6000 / 100, 2, 10, QLatin1Char('0'))
+        .arg(hundredths % 100, 2, 10, QLatin1Char('0'))
+        .arg(QLatin1Char(hemisphere));
 }
 
 void TWeatherDlg2::BuildAreaPanel()

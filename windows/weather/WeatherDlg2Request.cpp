@@ -119,7 +119,9 @@ void TWeatherDlg2::SetupRequestPage()
     // The saved subscription may have changed since the manager read it.
     if (WeatherDL)
         WeatherDL->LoadSubscription();
-    if (!WeatherDL || !WeatherDL->Subscription.Loaded) {
+    const bool subscribed = WeatherDL && WeatherDL->Subscription.Loaded;
+    WDSbtnShowSub->setEnabled(subscribed);
+    if (!subscribed) {
         WDScmbModel->addItem(QStringLiteral("Subscription"), kSubscriptionEntry);
         WDScmbModel->setCurrentIndex(0);
         WDSlblModelDesc->setText(QStringLiteral("Download weather subscription data"));

@@ -1,15 +1,19 @@
-// The weather graph as a JPEG picture, saved with Ctrl+S while the timeline page is open.
+// The weather graph as a JPEG picture, saved with Ctrl+S while the timeline page is open, and the window's
+// key preview.
 #include "windows/weather/WeatherDlg2.h"
 
 #include "platform/vcl/SaveDialog.h"
 #include "platform/win/ProgramFolder.h"
+#include "sensors/SensorDataAge.h"
 #include "weather/WeatherGraph.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QSaveFile>
-#include <QShortcut>
+#include <QKeyEvent>
+#include <QWindow>
 
 QString WeatherGraphFileName(const QDateTime& at)
 {
@@ -19,14 +23,34 @@ QString WeatherGraphFileName(const QDateTime& at)
                              t.minute());
 }
 
+namespace {
+
+// The window sees every key before its controls: each press is operator activity, and Ctrl+S with any other
+// modifiers saves the graph.
+class WeatherKeyPreview final : public QObject {
+public:
+    explicit WeatherKeyPreview(TWeatherDlg2* window) : QObject(window), window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWindowType() || watched != window_->windowHandle())
+            return false;
+        NoteOperatorActivity(0);
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_S || !(key->modifiers() & Qt::ControlModifier))
+            return false;
+        window_->SaveGraphImage();
+        return true;
+    }
+
+private:
+    TWeatherDlg2* window_;
+};
+
+} // namespace
+
 void TWeatherDlg2::BuildGraphPicture()
 {
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    save->setContext(Qt::WindowShortcut);
-    connect(save, &QShortcut::activated, this, [this] { SaveGraphImage(); });
-    auto* saveShift = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
-    saveShift->setContext(Qt::WindowShortcut);
-    connect(saveShift, &QShortcut::activated, this, [this] { SaveGraphImage(); });
+    qApp->installEventFilter(new WeatherKeyPreview(this));
 }
 
 void TWeatherDlg2::SaveGraphImage()

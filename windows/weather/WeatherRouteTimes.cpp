@@ -242,10 +242,6 @@ void TWeatherDlg2::FollowRoutes()
     }
     SetRouteDepartureTimes(false);
     PrepareRoutePoints();
-    if (GraphType >= 3 || !Route1Points.empty() || !Route2Points.empty()) {
-        const QSignalBlocker quiet(cmbGraphType);
-        if (GraphType < 3)
-            cmbGraphType->setCurrentIndex(Route1Points.empty() ? 4 : 3);
-        cmbGraphTypeChange();
-    }
+    // The graph keeps the type the list shows.
+    cmbGraphTypeChange();
 }

@@ -8,6 +8,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "state/ChartCursor.h"
 #include "state/MainWindowLink.h"
+#include "state/UiColours.h"
 #include "weather/GridCheckCells.h"
 #include "weather/WeatherGraph.h"
 #include "weather/WeatherLegendSamples.h"
@@ -21,12 +22,14 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -75,6 +78,31 @@ QString AlarmStateText(double v)
         return QStringLiteral("Alarm");
     return QStringLiteral("Cyclone!");
 }
+
+// The "Alarm Zone" line: the window colour behind it, the scheme's warning colour for its name and for
+// "Alarm" and "Cyclone!", both taken as the cell is drawn so that a scheme change shows at once.
+class AlarmZoneCellDelegate : public QStyledItemDelegate {
+public:
+    AlarmZoneCellDelegate(QObject* parent, std::function<bool(int)> isAlarmRow)
+        : QStyledItemDelegate(parent), isAlarmRow_(std::move(isAlarmRow))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!isAlarmRow_(index.row()))
+            return;
+        option->backgroundBrush = option->palette.color(QPalette::Window);
+        const QString text = index.data().toString();
+        if (index.column() == 0 || text == AlarmStateText(2) || text == AlarmStateText(3))
+            option->palette.setColor(QPalette::Text, ToQColor(UiColours.WarningText));
+    }
+
+private:
+    std::function<bool(int)> isAlarmRow_;
+};
 
 // Metrics shown unconverted: directions and periods.
 bool IsSecondaryMetric(std::int32_t metric)
@@ -159,6 +187,12 @@ void TWeatherDlg2::BuildTimeline()
                                                              : nullptr;
                                               },
                                               [this] { return PeriodsShown(); }));
+    const auto alarmRow = [this](int r) {
+        return r >= 0 && r < static_cast<int>(GraphRows.size()) &&
+               GraphRows[static_cast<std::size_t>(r)].attr1.type == 15;
+    };
+    sgParams->setItemDelegateForColumn(0, new AlarmZoneCellDelegate(sgParams, alarmRow));
+    sgParams->setItemDelegateForColumn(2, new AlarmZoneCellDelegate(sgParams, alarmRow));
     sgParams->installEventFilter(this);
     CMWGraph->onMouseTime = [this](double time) { CMWGraphMouseAction(time); };
 }
@@ -289,11 +323,6 @@ void TWeatherDlg2::FillParamGrid()
         sgParams->setItem(r, 1, new QTableWidgetItem);
         auto* value = new QTableWidgetItem;
         sgParams->setItem(r, 2, value);
-        if (row.attr1.type == 15) {
-            sgParams->item(r, 0)->setForeground(Qt::red);
-            for (int c = 0; c < 3; ++c)
-                sgParams->item(r, c)->setBackground(palette().color(QPalette::Window).darker(110));
-        }
     }
     // All lines fit: the first column takes the room of the absent scroll bar.
     const int rowHeight = std::max(1, sgParams->verticalHeader()->defaultSectionSize());
@@ -527,8 +556,8 @@ void TWeatherDlg2::ShowAlarmZoneValue(QTableWidgetItem* cell, double v)
 {
     if (v >= 4)
         return;
+    // Its colours come from the row's delegate at every drawing.
     cell->setText(AlarmStateText(v));
-    cell->setForeground(v >= 2 ? QColor(Qt::red) : palette().color(QPalette::Text));
 }
 
 void TWeatherDlg2::ShowRowValues()
