@@ -70,12 +70,14 @@ int composedPicture = -1;
 // The operator's forced track mark, kept for the next recording pass of the ring.
 bool forcedRingMark = false;
 
-// The chart window shows nothing of the chart before the initial settings are loaded and the main cycle has
-// taken the main view's first finished picture (its scale): a paint or a refresh before then would have the
-// view draw a picture the start-up holds back, at the window's first size and without the display preset.
-bool ChartComposable(const QWidget* panel)
+// The chart window shows nothing of the chart before the initial settings are loaded and the start-up has
+// released its hold on the views (the window maximised, the display preset applied): a paint or a refresh
+// before then would have the view draw a picture at the window's first size and without the display preset.
+// After that a paint composes, and so asks the view to draw, whether or not the main cycle runs.
+bool ChartComposable(const TForm1& form)
 {
-    return panel != nullptr && MainViewReady() && mainWindowState.InitialsLoaded && ChartRedraw.CurrentScale != 0;
+    return form.MapPanel != nullptr && MainViewReady() && mainWindowState.InitialsLoaded &&
+           form.displayController.ViewReleaseCountdown == 0;
 }
 
 // The chart picture is made again when there is none of the window's size, when the view has published a
@@ -159,7 +161,7 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
 
 void TForm1::ConnectChartComposition()
 {
-    // A new main window waits for its own first own-ship position and its view's first picture.
+    // A new main window waits for its own first own-ship position; no scale is shown before its view's first picture.
     ownShipLayerReady = false;
     ChartRedraw.CurrentScale = 0;
     forcedRingMark = false;
@@ -199,7 +201,7 @@ void TForm1::ConnectChartComposition()
     // screen picture only, blank until the chart can be composed (the engine never paints into it).
     static_cast<ChartPanel*>(MapPanel)->picture = [this]() -> const QImage* {
         ChartComposition& m = MainChartComposition();
-        if (ChartComposable(MapPanel) && StaticLayerStale(MapPanel))
+        if (ChartComposable(*this) && StaticLayerStale(MapPanel))
             ComposeChartScreen(MapPanel, false);
         else
             m.Resize(MapPanel->width(), MapPanel->height());
@@ -209,7 +211,7 @@ void TForm1::ConnectChartComposition()
 
 void TForm1::RedrawChart()
 {
-    if (!ChartComposable(MapPanel))
+    if (!ChartComposable(*this))
         return;
     ChartComposition& c = MainChartComposition();
     // While the operator drags, the old picture stays until the drag ends.
@@ -354,7 +356,7 @@ void TForm1::RefreshChartScreen(bool newData)
     // The track is recorded when own-ship data may have changed.
     if (SettledShipData(newData))
         RecordTrackOnChartRefresh();
-    if (!ChartComposable(MapPanel))
+    if (!ChartComposable(*this))
         return;
     const TRect copy = ComposeChartScreen(MapPanel, newData);
     MapPanel->update(copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top);
