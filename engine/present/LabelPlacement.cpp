@@ -40,7 +40,7 @@ int LabelPlacer::Row(double y) const
     return std::clamp(static_cast<int>(std::floor(y / kSquare)), 0, rows_ - 1);
 }
 
-bool LabelPlacer::Free(const QRectF& box, QPointF anchor) const
+bool LabelPlacer::Free(const QRectF& box, QPointF anchor, bool textsOnly) const
 {
     const int x0 = Column(box.left()), x1 = Column(box.right());
     const int y0 = Row(box.top()), y1 = Row(box.bottom());
@@ -48,7 +48,7 @@ bool LabelPlacer::Free(const QRectF& box, QPointF anchor) const
         for (int x = x0; x <= x1; ++x)
             for (std::uint32_t n : cells_[static_cast<std::size_t>(y * columns_ + x)]) {
                 const Taken& t = taken_[n];
-                if (!t.box.intersects(box))
+                if (!t.box.intersects(box) || (t.mark && textsOnly))
                     continue;
                 if (t.mark && std::fabs(t.anchor.x() - anchor.x()) <= kOwnPlacePixels &&
                     std::fabs(t.anchor.y() - anchor.y()) <= kOwnPlacePixels)
@@ -132,20 +132,25 @@ std::optional<QPointF> LabelPlacer::Place(const QRectF& box, const std::u16strin
             places.push_back(own + step);
     }
     std::optional<QPointF> chosen;
-    std::optional<QPointF> firstWithin; // where an important text stands when no place is free
+    std::optional<QPointF> firstWithin;   // where an important text stands when no place is free
+    std::optional<QPointF> clearOfTexts;  // where another text stands when only marks take every place
     for (const QPointF& at : places) {
         const QRectF candidate(at, box.size());
         if (!Within(candidate, coverage))
             continue;
         if (!firstWithin)
             firstWithin = at;
-        if (Free(candidate, owner.anchor)) {
+        if (Free(candidate, owner.anchor, false)) {
             chosen = at;
             break;
         }
+        if (!clearOfTexts && Free(candidate, owner.anchor, true))
+            clearOfTexts = at;
     }
-    if (!chosen && important)
-        chosen = firstWithin;
+    // A text gives way to texts only, never to soundings or symbols alone (a name matters more than the
+    // figures it covers).
+    if (!chosen)
+        chosen = important ? firstWithin : clearOfTexts;
     if (!chosen)
         return std::nullopt;
     const QRectF placed(*chosen, box.size());

@@ -25,11 +25,12 @@ struct PlacedLabel {
 // The texts of one picture, placed in the order given (important texts first): a text stands at its own
 // offset from its object; where that place is taken by a text placed before it, a sounding's figures or a
 // symbol (other than those of its own place), it moves at most a short, fixed distance; where no place that
-// near is free, an important text stands at its own place all the same and any other text is left out. A
-// text never leaves its dataset's coverage. A text that reads as one already placed close by is left out.
-// An object cut at a cell seam is portrayed once per cell: the same text of the same class from another
-// dataset is left out when it stands near a text already placed or when the two lines or areas touch. One
-// placer per picture; not shared between threads.
+// near is free, an important text stands at its own place all the same, any other text stands at the first
+// of those places no text takes (over the figures or symbols), and is left out only where texts take them
+// all. A text never leaves its dataset's coverage. A text that reads as one already placed close by is left
+// out. An object cut at a cell seam is portrayed once per cell: the same text of the same class from
+// another dataset is left out when it stands near a text already placed or when the two lines or areas
+// touch. One placer per picture; not shared between threads.
 class LabelPlacer {
 public:
     // `picture`: the device size (the index covers it; boxes beyond its edges still count).
@@ -57,7 +58,7 @@ public:
     const std::vector<PlacedLabel>& Placed() const { return placed_; }
 
 private:
-    bool Free(const QRectF& box, QPointF anchor) const;
+    bool Free(const QRectF& box, QPointF anchor, bool textsOnly) const;
     bool Within(const QRectF& box, const QRegion* coverage) const;
     bool SamePiece(const Owner& a, const Owner& b) const;
     bool RepeatsNearby(const QRectF& box, const std::u16string& text) const;

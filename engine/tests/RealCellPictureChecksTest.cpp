@@ -573,6 +573,8 @@ TEST_F(RealCellPictureChecks, RestrictionSymbolsStandWhereTheirPivotPutsThem)
             if (scale < 2000 || (scamin > 0.0 && scale > scamin))
                 return;
             ChartView view = View(scale, nrm2deg(box.west + (box.east - box.west) / 2), lat, 800);
+            // Without texts: they keep clear of the symbols, so with the group off they would stand elsewhere.
+            view.textGroups = 0x1;
             const ChartPicture pic = DrawChart({db}, view);
             // The centre of the area's box in the picture, and whether the area holds it (even-odd).
             QRectF pixels;

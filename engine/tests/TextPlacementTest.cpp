@@ -284,7 +284,7 @@ std::string SoundingsAround(bool field)
     return wkt + ")";
 }
 
-TEST(TextPlacement, ANameMovesAShortWayClearOfSoundingsOrGivesWay)
+TEST(TextPlacement, ANameMovesAShortWayClearOfSoundingsOrStandsOverThem)
 {
     for (const bool field : {false, true}) {
         SCOPED_TRACE(field ? "a field of soundings" : "one sounding");
@@ -298,10 +298,12 @@ TEST(TextPlacement, ANameMovesAShortWayClearOfSoundingsOrGivesWay)
         Save(pics.after,
              field ? "chartengine_text_soundings_after.png" : "chartengine_text_sounding_after.png");
         ASSERT_EQ(pics.beforeTexts.size(), 1u);
-        // Where it stands, the name covers soundings of the field; with no room among them it gives way.
+        // Where it stands, the name covers soundings of the field; with no room among them it stands at its
+        // own place all the same: figures alone never take a name off the chart.
         if (field) {
             ASSERT_TRUE(pics.beforeTexts.front().box.contains(QPoint(320, 200)));
-            EXPECT_TRUE(pics.afterTexts.empty());
+            ASSERT_EQ(pics.afterTexts.size(), 1u);
+            EXPECT_EQ(Moved(pics.afterTexts.front(), pics.beforeTexts), 0.0);
             continue;
         }
         // Its lower edge covers the one sounding's figures: it moves a short way clear of them.
