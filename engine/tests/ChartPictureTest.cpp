@@ -377,6 +377,7 @@ TEST(ChartPicture, RealHarbourCell)
             ChartView bare = v;
             bare.groupsOff.push_back(34050);
             bare.groupsOff.push_back(33010);
+            bare.textGroups = 0x1; // texts move a short way about the symbols, onto the places sampled
             const ChartPicture areasOnly = DrawChart({db.Get()}, bare);
             Save(pic, QString::fromStdString(name));
             EXPECT_EQ(pic.queryDraw, S_OK);
