@@ -653,10 +653,12 @@ TEST_F(ChartMouseTest, WeatherAreaFirstCornerMustLieInThePermittedArea)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(400, 400));
     EXPECT_EQ(cursorModes.EnteredPointCount, 1);
     const GeoPoint first = CursorGeo;
-    QTest::mouseMove(box, QPoint(100, 800)); // south-west, outside: the second corner goes anywhere
+    // South-west, outside: the click is taken, and the rectangle's corner is held within the permitted area.
+    QTest::mouseMove(box, QPoint(100, 800));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(100, 800));
     const GeoPoint second = CursorGeo;
-    EXPECT_EQ(area, (std::vector<int>{second.lon, second.lat, first.lon, first.lat}));
+    const int west = std::max(second.lon, inside.lon - 1000), south = std::max(second.lat, inside.lat - 1000);
+    EXPECT_EQ(area, (std::vector<int>{west, south, first.lon, first.lat}));
     EXPECT_FALSE(cursorModes.AreaSelectActive);
     EXPECT_FALSE(cursorModes.WeatherAreaSelect);
 }
