@@ -2,16 +2,21 @@
 // back at the next start, the bridge monitor is asked for its type, the symbols take the stored
 // magnification, and the query, symbol and line tools follow the route being drawn.
 #include "chartengine/MapManager.h"
+#include "devtools/demochart/DemoChartPlaces.h"
 #include "presentation/DisplayModes.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "sensors/SensorSlot.h"
 #include "state/CursorModes.h"
+#include "routes/WpDlg.h"
+#include "safety/RouteCheckStart.h"
+#include "state/MainWindowState.h"
 #include "userdb/UserPointStore.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableWidget>
 
 #include "windows/userdb/SymbDlg.h"
 #include <ctime>
@@ -118,6 +123,56 @@ TEST_F(OneSecondTickTest, AFinishedRouteCheckKeepsTheSafetySettingItUsedWithTheR
     ASSERT_TRUE(WaitForCheckRows(1));
     ASSERT_TRUE(ReadUserPoint(id, 1, &first));
     EXPECT_EQ(first.cog, SetupParameters.safety + (SetupParameters.ag_world ? 0 : 100));
+}
+
+// The finished check marks the legs in the open waypoint table, redraws the chart, and starts the check
+// the other route asked for while it ran.
+TEST_F(OneSecondTickTest, AFinishedRouteCheckShowsInTheWaypointTableAndStartsTheWaitingCheck)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    namespace dc = demochart;
+    const LatLon start{dc::kStartCentre.lat, dc::kStartCentre.lon};
+    const LatLon island{dc::kIslandLand.lat, dc::kIslandLand.lon};
+    const LatLon deep{dc::kApproachDeepWater.lat, dc::kApproachDeepWater.lon};
+    const std::int32_t overLand = StoreRoute("Over the island", {start, island, deep});
+    const std::int32_t open = StoreRoute("Open water", {deep, Along(deep, 180.0, 1.0)});
+    ASSERT_NO_FATAL_FAILURE(PickRoute({(start.lat + island.lat) / 2, (start.lon + island.lon) / 2}, overLand));
+    Tick();
+    Click(f.btnR2);
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(deep, 180.0, 0.5), open));
+    Click(f.btnR1);
+    Tick();
+    Click(f.btnCalcRt);
+    ASSERT_TRUE(WpDlg && WpDlg->isVisible());
+    Tick();
+    const auto legCode = [] { return WpDlg->Grid->item(1, kColIconCode)->text().toInt(); };
+    ASSERT_LT(legCode(), 16) << "not checked yet";
+
+    Click(f.btnRtDng);
+    ASSERT_EQ(PrimaryRoute.checkState, kRouteCheckRunning);
+    // Route 2's check is asked for while route 1's runs (the bar's route buttons rest while the table is
+    // open): it waits.
+    CurrentRoute = &SecondaryRoute;
+    EXPECT_FALSE(CheckRoute(g_map, f.routeBarController.RouteCheckStart));
+    CurrentRoute = &PrimaryRoute;
+    ASSERT_EQ(SecondaryRoute.checkState, kRouteCheckWaiting);
+
+    // The check's end is taken up by the next second.
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return ManagerEvents.RouteCheckFinished;
+    }));
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(PrimaryRoute.checkState, 0);
+    EXPECT_GT(RouteCheckRowCount(1), 0);
+    EXPECT_NE(PrimaryRoute.wp[0].dangerFlags, 0) << "the first leg crosses the island";
+    EXPECT_GE(legCode(), 16) << "the table shows the leg's danger";
+    EXPECT_TRUE(ChartRedrawPending);
+    EXPECT_EQ(mainWindowState.RedrawReason, 23);
+    EXPECT_EQ(SecondaryRoute.checkState, kRouteCheckRunning) << "started in the same tick";
+    EXPECT_EQ(CurrentRoute, &PrimaryRoute);
 }
 
 TEST_F(OneSecondTickTest, ARouteHeldAtExitButDeletedSinceLeavesItsSlotEmpty)
