@@ -150,27 +150,33 @@ TEST_F(OneSecondTickTest, AFinishedRouteCheckShowsInTheWaypointTableAndStartsThe
     const auto legCode = [] { return WpDlg->Grid->item(1, kColIconCode)->text().toInt(); };
     ASSERT_LT(legCode(), 16) << "not checked yet";
 
+    // The check's end is taken up by the next second.
+    const auto finish = [] {
+        ASSERT_TRUE(testsupport::WaitUntil([] {
+            Form1->iTimers1Timer1(nullptr);
+            return ManagerEvents.RouteCheckFinished;
+        }));
+        Form1->iTimers1Timer3(nullptr);
+    };
     Click(f.btnRtDng);
     ASSERT_EQ(PrimaryRoute.checkState, kRouteCheckRunning);
-    // Route 2's check is asked for while route 1's runs (the bar's route buttons rest while the table is
-    // open): it waits.
-    CurrentRoute = &SecondaryRoute;
-    EXPECT_FALSE(CheckRoute(g_map, f.routeBarController.RouteCheckStart));
-    CurrentRoute = &PrimaryRoute;
-    ASSERT_EQ(SecondaryRoute.checkState, kRouteCheckWaiting);
-
-    // The check's end is taken up by the next second.
-    ASSERT_TRUE(testsupport::WaitUntil([] {
-        Form1->iTimers1Timer1(nullptr);
-        return ManagerEvents.RouteCheckFinished;
-    }));
-    Form1->iTimers1Timer3(nullptr);
+    ASSERT_NO_FATAL_FAILURE(finish());
     EXPECT_EQ(PrimaryRoute.checkState, 0);
     EXPECT_GT(RouteCheckRowCount(1), 0);
     EXPECT_NE(PrimaryRoute.wp[0].dangerFlags, 0) << "the first leg crosses the island";
     EXPECT_GE(legCode(), 16) << "the table shows the leg's danger";
     EXPECT_TRUE(ChartRedrawPending);
     EXPECT_EQ(mainWindowState.RedrawReason, 23);
+
+    // Route 2's check is asked for while route 1's runs (the bar's route buttons rest while the table is
+    // open): it waits, and starts when route 1's ends.
+    ASSERT_TRUE(CheckRoute(g_map, f.routeBarController.RouteCheckStart));
+    CurrentRoute = &SecondaryRoute;
+    EXPECT_FALSE(CheckRoute(g_map, f.routeBarController.RouteCheckStart));
+    CurrentRoute = &PrimaryRoute;
+    ASSERT_EQ(SecondaryRoute.checkState, kRouteCheckWaiting);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_EQ(PrimaryRoute.checkState, 0);
     EXPECT_EQ(SecondaryRoute.checkState, kRouteCheckRunning) << "started in the same tick";
     EXPECT_EQ(CurrentRoute, &PrimaryRoute);
 }
