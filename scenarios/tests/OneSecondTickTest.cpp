@@ -362,6 +362,71 @@ TEST_F(OneSecondTickTest, TheLineBarsEditAndColourButtonsFollowTheChosenLineType
     Tick();
     EXPECT_TRUE(Form1->btnLiList->isEnabled());
     Click(Form1->btnLiOk);
+    Tick();
+    EXPECT_FALSE(Form1->btnLiList->isEnabled());
+    // Line state 1 lists without a line.
+    cursorModes.LineEditMode = 1;
+    Tick();
+    EXPECT_TRUE(Form1->btnLiList->isEnabled());
+}
+
+// The symbol bar's picture choice and its colours (all but yellow) follow the symbol mode character.
+TEST_F(OneSecondTickTest, TheSymbolBarsChoiceAndColoursFollowTheSymbolModeCharacter)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    symbDlg = new TSymbDlg();
+    Click(Form1->SymbolBtn);
+    Click(symbDlg->btnEditSymb);
+    QFrame* bar = Form1->SymbBar;
+    ASSERT_TRUE(bar->isVisible());
+    for (const char mode : {'1', '3', '0'}) {
+        SCOPED_TRACE(mode);
+        SetupParameters.object_mode_char = static_cast<std::uint8_t>(mode);
+        Tick();
+        const bool offered = mode < '2';
+        EXPECT_EQ(Form1->SymbSelBtn->isEnabled(), offered);
+        for (const char* colour : {"btnSyRed", "btnSyBlue", "btnSyGreen", "btnSyMagenta", "btnSyBlack"})
+            EXPECT_EQ(In(bar, colour)->isEnabled(), offered) << colour;
+        EXPECT_TRUE(In(bar, "btnSyNinfo")->isEnabled());
+        EXPECT_TRUE(In(bar, "btnSyDraw")->isEnabled());
+    }
+}
+
+// The "Invalid turn !" panel is there exactly while the route with two waypoints or more warns.
+TEST_F(OneSecondTickTest, TheInvalidTurnPanelFollowsTheRoutesWarning)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    const LatLon start{58.9001333, 10.6617167};
+    const LatLon wp1 = Along(start, 315.0, 1.0);
+    const std::int32_t id = StoreRoute("Approach", {start, wp1, Along(wp1, 0.0, 1.0)});
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
+    Tick();
+    ASSERT_EQ(CurrentRoute->geometryWarningAny, 0);
+    EXPECT_TRUE(Form1->WpErrPanel->isHidden());
+    CurrentRoute->geometryWarningAny = 1;
+    Tick();
+    EXPECT_FALSE(Form1->WpErrPanel->isHidden());
+    CurrentRoute->geometryWarningAny = 0;
+    Tick();
+    EXPECT_TRUE(Form1->WpErrPanel->isHidden()) << "the warning is gone";
+}
+
+// The symbol-size countdown brings the display settings to the chart with the magnification.
+TEST_F(OneSecondTickTest, TheSymbolSizeCountdownAppliesTheDisplaySettings)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    Variant contour;
+    ASSERT_EQ(g_map->GetDisplayParamChecked(1, &contour), S_OK);
+    const int safety = static_cast<int>(contour.ToDouble()) == 7 ? 8 : 7;
+    SetupParameters.safety = static_cast<std::int16_t>(safety);
+    Form1->displayController.ChartRefreshCountdown = 1;
+    Form1->iTimers1Timer3(nullptr);
+    ASSERT_EQ(g_map->GetDisplayParamChecked(1, &contour), S_OK);
+    EXPECT_EQ(contour.ToDouble(), safety);
+    EXPECT_EQ(Form1->displayController.SymbolFactorOf(SetupParameters.pres_mode), SetupParameters.xfact_value);
 }
 
 TEST_F(OneSecondTickTest, TheToolBarOffersTargetAndNavtexButtonsOnlyWhereAnInputFeedsThem)
