@@ -88,8 +88,8 @@ void SwitchComputerOff()
 } // namespace
 
 // The operator's exit (a sender) asks first; the close of the window and a fatal message's end (none) do
-// not. Settings are saved, alerts silenced, the monitored route released, the track closed; then service
-// mode ends the program, and otherwise the computer is switched off.
+// not. Settings are saved, alerts silenced, the monitored route released, the track closed and the station
+// links closed; then service mode ends the program, and otherwise the computer is switched off.
 void TForm1::ExitExecute(QObject* sender)
 {
     RunExit(sender, false);
