@@ -5,8 +5,9 @@
 
 #include <exception>
 
-// Runs the program on the process command line; returns 1 when the program folder does not exist or a stop
-// message ended the run, else 0. Uses the widget application that exists, else makes its own for the run.
+// Runs the program on the process command line; returns 0 on every path (a missing program folder, another
+// instance, a stop message or a normal end: the boxes say why). Uses the widget application that exists,
+// else makes its own for the run.
 int ProgramEntry(int& argc, char** argv);
 
 // True when the upper-cased command line holds "/NOSPLASH".

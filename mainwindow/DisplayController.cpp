@@ -72,16 +72,17 @@ void DisplayController::SecondTick()
     if (ChartRedrawAge <= kChartTimerShownAfter && !f.pnChartTimer->isHidden())
         f.pnChartTimer->hide();
     if (CountDown(ChartRefreshCountdown) && g_map) {
+        SettingsSaveCountdown = 2;
         g_map->BeginUpdate();
+        f.ApplyDisplaySettings();
         const int factor = f.udXfact->value();
         if (factor != SetupParameters.xfact_value) {
             const int size = SymbolSizeOfFactor(factor, SetupParameters.ResFactMap);
             g_map->SetSymbolSize(size, size);
             SetupParameters.xfact_value = static_cast<std::int16_t>(factor);
-            SymbolFactorOf(SetupParameters.pres_mode) = factor;
         }
         g_map->EndUpdate(false);
-        SettingsSaveCountdown = 2;
+        SymbolFactorOf(SetupParameters.pres_mode) = SetupParameters.xfact_value;
     }
     if (CountDown(SettingsSaveCountdown))
         SaveSettings(false);

@@ -88,8 +88,8 @@ void SwitchComputerOff()
 } // namespace
 
 // The operator's exit (a sender) asks first; the close of the window and a fatal message's end (none) do
-// not. Settings are saved, alerts silenced, the monitored route released, the track closed; then service
-// mode ends the program, and otherwise the computer is switched off.
+// not. Settings are saved, alerts silenced, the monitored route released, the track closed and the station
+// links closed; then service mode ends the program, and otherwise the computer is switched off.
 void TForm1::ExitExecute(QObject* sender)
 {
     RunExit(sender, false);
@@ -115,28 +115,30 @@ void TForm1::RunExit(QObject* sender, bool systemEnding)
     SaveSettings(!(ServiceMarkers.ServiceMode && !sender));
     TellUnsavedFiles(true);
     SetAudibleAlarmState(false, false);
-    // The operator devices go quiet and are read no more.
-    iThreadTimers1->SetEnabled(1, false);
-    StopOperatorDevices();
-    ReleaseKeyHook(keyHook);
     Wait(100);
     // The bridge monitor goes back to its day back light.
     QueueMonitorCommand(2);
+    // The panel is dimmed and the camera switched off; the panel and keyboards are still read, so that a
+    // declined switch-off leaves them working.
+    if (mainWindowState.InitialsLoaded)
+        QuietenOperatorDevices();
     ReleaseMonitoredRoute();
     // Before the links close and the computer goes off.
     StoreWeatherRequests();
+    ReleaseKeyHook(keyHook);
     if (mainWindowState.InitialsLoaded)
         DbObj.SaveTrackEnd();
+    fileTransfer.FtpServer1->Stop();
+    CloseNetworkLinks();
     CheckServiceMarkers();
     if (ServiceMarkers.ServiceMode && !systemEnding) {
         mainWindowState.ExitInProgress = true;
         StopTimers();
+        BlankKeyboardLamps();
         SaveNavtexStore();
-        CloseNetworkLinks();
         if (mainWindowState.InitialsLoaded)
             Wait(500);
         CloseWatchdog();
-        fileTransfer.FtpServer1->Stop();
         CloseDevicesAndDatabase();
         close();
         return;
@@ -150,12 +152,11 @@ void TForm1::RunExit(QObject* sender, bool systemEnding)
     mainWindowState.ExitInProgress = true;
     ReleaseMonitoredRoute();
     StopTimers();
+    BlankKeyboardLamps();
     SaveNavtexStore();
-    CloseNetworkLinks();
-    // The output threads get time to send the silenced alerts before the ports close.
+    // The output threads get time to send the silenced alerts and the empty route before the ports close.
     if (mainWindowState.InitialsLoaded)
         Wait(500);
-    fileTransfer.FtpServer1->Stop();
     CloseDevicesAndDatabase();
     if (!systemEnding)
         SwitchComputerOff();

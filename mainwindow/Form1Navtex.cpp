@@ -19,7 +19,8 @@
 
 namespace {
 
-// The receiver is asked for its masks 10 s after start, every minute until it reported one, then hourly.
+// The receiver is asked for its masks 10 s after start, every minute while the window lists no message,
+// then hourly.
 constexpr int kFirstMaskQuery = 10;
 constexpr int kMaskQueryRetry = 60;
 constexpr int kMaskQueryInterval = 3600;
@@ -69,8 +70,8 @@ void TForm1::NavtexSecondTick()
     }
     if (ReceiverOnSerialPort() && DispatcherHandlers.NavtexMaskQueryCountdown > 0 &&
         --DispatcherHandlers.NavtexMaskQueryCountdown == 0) {
-        DispatcherHandlers.NavtexMaskQueryCountdown =
-            NavtexReceiverMasks.empty() ? kMaskQueryRetry : kMaskQueryInterval;
+        const bool listed = NavtexDlg && NavtexDlg->RowSlot(1) >= 0;
+        DispatcherHandlers.NavtexMaskQueryCountdown = listed ? kMaskQueryInterval : kMaskQueryRetry;
         DispatcherHandlers.OutputRequests.NavtexRequestPending = true;
     }
 }

@@ -8,10 +8,17 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
+#include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/StoredWaypointWrite.h"
+
+namespace {
+
+constexpr int kRouteCheckRedrawReason = 23;
+
+} // namespace
 
 void TForm1::RouteCheckSecondTick()
 {
@@ -44,16 +51,19 @@ void TForm1::RouteCheckSecondTick()
     if (routeBarController.RouteCheckStart.hidePanel)
         routeBarController.RouteCheckStart.hidePanel();
     if (RouteCommand.WaypointEditor.shown && RouteCommand.WaypointEditor.shown())
-        CallHook(RouteCommand.WaypointEditor.updateRoute, false);
-    // A route reversed during its check is checked again; a check asked for while the other ran starts now.
-    if (routeBarController.RouteCheckStart.checkedForward != cursorModes.RouteForward)
+        CallHook(RouteCommand.WaypointEditor.updateRoute, true);
+    // A route reversed during its check is checked again; otherwise the results are drawn and the checks
+    // asked for while this one ran start now (the second waits again while the first runs).
+    if (routeBarController.RouteCheckStart.checkedForward != cursorModes.RouteForward) {
         CheckRoute(g_map, routeBarController.RouteCheckStart);
-    for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
-        if (r->checkState == kRouteCheckWaiting) {
-            CurrentRoute = r;
-            CheckRoute(g_map, routeBarController.RouteCheckStart);
-            break;
-        }
+    } else {
+        ChartRedrawPending = true;
+        mainWindowState.RedrawReason = kRouteCheckRedrawReason;
+        for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
+            if (r->checkState == kRouteCheckWaiting) {
+                CurrentRoute = r;
+                CheckRoute(g_map, routeBarController.RouteCheckStart);
+            }
+    }
     CurrentRoute = remembered;
-    ChartRedrawPending = true;
 }

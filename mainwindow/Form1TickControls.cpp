@@ -5,6 +5,7 @@
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "state/CursorModes.h"
+#include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/RouteRecords.h"
 
@@ -70,22 +71,38 @@ void TForm1::ControlStatesSecondTick()
         QueryExecute(QueryBtn);
     }
 
-    if (SymbBar && SymbBar->isVisible())
+    if (SymbBar && SymbBar->isVisible()) {
         EnableNamed(SymbBar, {"btnSyDel", "btnSyDraw", "btnSyEdit"}, !editing);
+        // From the character "2" on the symbols keep their yellow and their pictures.
+        const bool choice = SetupParameters.object_mode_char < '2';
+        SymbSelBtn->setEnabled(choice);
+        EnableColours(SymbBar, "btnSy", choice);
+    }
 
     if (LineBar && LineBar->isVisible()) {
         EnableNamed(LineBar, {"btnLiDel", "btnLiDraw", "btnLine", "btnPoly", "btnCircle", "btnRect"},
                     !editing);
         // The point list needs a line to list: one being drawn or chosen for editing.
-        btnLiList->setEnabled(cursorModes.LineEditMode >= 2 && cursorModes.objectEntry.EditedLineId != 0);
+        btnLiList->setEnabled(cursorModes.LineEditMode == 1 ||
+                              (cursorModes.LineEditMode >= 2 && cursorModes.objectEntry.EditedLineId != 0));
         EnableNamed(LineBar, {"btnLiEdit"}, !editing && AnyDown(LineBar, {"btnLine", "btnPoly"}));
         // Position lines and currents are always drawn yellow.
         EnableColours(LineBar, "btnLi", !AnyDown(LineBar, {"btnPosLine", "btnCurrent1", "btnCurrent2"}));
     }
 
-    // The chart's paint shows the panel while the route warns; it goes here once the route is gone.
-    if (WpErrPanel && !WpErrPanel->isHidden() && CurrentRoute &&
-        (CurrentRoute->id == 0 || CurrentRoute->count < 2)) {
+    // The panel stays while the route warns about its turns, and goes once the warning or the route does.
+    if (!WpErrPanel)
+        return;
+    const bool warning = CurrentRoute && CurrentRoute->id != 0 && CurrentRoute->count > 1 &&
+                         CurrentRoute->geometryWarningAny != 0;
+    if (warning) {
+        const bool wasHidden = WpErrPanel->isHidden();
+        WpErrPanel->show();
+        WpErrPanel->raise();
+        WpErrPanel->update();
+        if (wasHidden)
+            ArrangeToolWindows();
+    } else if (!WpErrPanel->isHidden()) {
         WpErrPanel->hide();
         ArrangeToolWindows();
     }

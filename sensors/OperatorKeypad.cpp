@@ -118,17 +118,21 @@ void SendPanelCommand(const char* text)
     }
 }
 
-void StopOperatorDevices()
+void QuietenOperatorDevices()
+{
+    SendPanelCommand("A01,010");
+    if (OperatorKeypad.Vnn3Enabled)
+        OperatorKeypad.Keypad.VNN3PutCmd(2);
+    SendPanelCommand("A02,6,1");
+}
+
+void BlankKeyboardLamps()
 {
     if (OperatorKeypad.Keyboard1Present)
         OperatorKeypad.Keypad.VKKBPutLedCmd(0);
     if (OperatorKeypad.Keyboard2Present)
         OperatorKeypad.Keypad.VKKB2PutLedCmd(0);
     OperatorKeypad.Keyboard1LedMask = OperatorKeypad.Keyboard2LedMask = 0;
-    if (OperatorKeypad.Vnn3Enabled)
-        OperatorKeypad.Keypad.VNN3PutCmd(2);
-    SendPanelCommand("A01,010");
-    SendPanelCommand("A02,6,1");
 }
 
 void PanelClickTiming()

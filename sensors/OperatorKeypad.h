@@ -73,8 +73,10 @@ bool OperatorDevicePresent();
 // the panel is present.
 void SendPanelCommand(const char* text);
 
-// At exit: the keyboards' lamps out, the panel's backlight low and its volume at 1.
-void StopOperatorDevices();
+// At exit: the panel's backlight low and its volume at 1, the camera controller off.
+void QuietenOperatorDevices();
+// Once the timers have stopped at exit: the keyboards' lamps out.
+void BlankKeyboardLamps();
 
 // The click timing of the 20 ms thread timer: the repeat guard and the letter window run down.
 void PanelClickTiming();

@@ -75,7 +75,8 @@ SettingsWorkingValues RepairSettingsAtStart(TSetupParameters& s)
     if (s.wol_dist > s.tc_max_wol)
         s.wol_dist = s.tc_max_wol;
 
-    s.object_mode_char = 51; // the symbol character "3"
+    // Below the character "2": the symbol bar offers its picture choice and its colours.
+    s.object_mode_char = '1';
     s.data_page = 1;
     s.data_select_bits = 1;
     s.user_track_id = 0;

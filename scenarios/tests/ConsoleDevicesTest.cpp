@@ -16,12 +16,15 @@
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
 #include "platform/devices/KeyHook.h"
+#include "platform/ftp/FtpServer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/Instruments.h"
 #include "platform/vcl/Timers.h"
 #include "routes/WpDlg.h"
 #include "sensors/OperatorKeypad.h"
+#include "sensors/SentenceServer.h"
+#include "sensors/StationLink.h"
 #include "sensors/SerialPortTable.h"
 #include "state/ChartCursor.h"
 #include "state/RouteRecords.h"
@@ -35,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTcpServer>
 
 #include <ctime>
 #include <memory>
@@ -444,6 +448,53 @@ TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
     ASSERT_TRUE(mainWindowState.ExitInProgress);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !hook.LinesStartingWith("HOOK 0").empty(); }));
     EXPECT_FALSE(Form1->keyHook.KeyHookActive);
+}
+
+// The operator who declines the switch-off keeps the panel and keyboards; the station links are closed
+// by then, the panel dimmed.
+TEST_F(ConsoleDevicesTest, ADeclinedSwitchOffLeavesThePanelWorkingAndTheLinksClosed)
+{
+    ConsoleDevice keypad("PANEL 2\nKB1 4\nKB2 0");
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    UseDevice(kKeypadDeviceKey, keypad);
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int linkPort = probe.serverPort();
+    probe.close();
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+        ini.WriteInteger("Setup", "station_link_port", linkPort);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(OperatorKeypad.PanelPresent);
+    ASSERT_TRUE(Form1->iThreadTimers1->Enabled(1));
+    ASSERT_TRUE(Form1->stationLinks.ServerSocket3->IsListening());
+    ASSERT_TRUE(TickUntil([&] {
+        Form1->iTimers1->Fire(2);
+        return !keypad.LinesStartingWith("LED1 ").empty();
+    }));
+    const std::size_t lamps = keypad.LinesStartingWith("LED1 ").size();
+
+    int asked = 0;
+    SetMessageBoxHandler([&](const QString&, const QString&, unsigned) { return ++asked == 1 ? IDYES : IDNO; });
+    Form1->ExitExecute(Form1);
+    ASSERT_EQ(asked, 2);
+    EXPECT_FALSE(mainWindowState.ExitInProgress);
+    EXPECT_TRUE(Received(keypad, "PUT A01,010")) << "the panel is dimmed";
+    EXPECT_FALSE(Form1->stationLinks.ServerSocket3->IsListening());
+    EXPECT_FALSE(Form1->stationLinks.WSocketServer1->IsListening());
+    EXPECT_FALSE(Form1->fileTransfer.FtpServer1->Active());
+
+    // The panel is still read: key 20 steps the display mode; the keyboard keeps its lamps.
+    EXPECT_TRUE(Form1->iThreadTimers1->Enabled(1));
+    const int mode = Form1->DispMode->currentIndex();
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string(20 << 16)));
+    EXPECT_TRUE(TickUntil([&] {
+        Panel();
+        return Form1->DispMode->currentIndex() != mode;
+    }));
+    EXPECT_EQ(keypad.LinesStartingWith("LED1 ").size(), lamps) << "no lamp was put out";
 }
 
 TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)

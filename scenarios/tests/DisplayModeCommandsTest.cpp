@@ -68,6 +68,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
     }
+    // The start-up's symbol size comes with the display settings in the next seconds; a test that counts
+    // seconds of a drawing starts after it.
+    static void FinishStartupSymbolSize()
+    {
+        while (Form1->displayController.ChartRefreshCountdown > 0)
+            Form1->iTimers1Timer3(nullptr);
+    }
     static void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
     {
         ASSERT_NE(w, nullptr);
@@ -683,6 +690,7 @@ namespace {
 TEST_F(DisplayModeCommandsTest, ChartTimerShowsADrawingNotFinishedFromTheSixthSecond)
 {
     StartUp();
+    FinishStartupSymbolSize();
     // A view change the engine accepted and has not reported drawn yet.
     ChartRedrawAge = 0;
     for (int second = 1; second <= 5; ++second) {
@@ -712,6 +720,7 @@ TEST_F(DisplayModeCommandsTest, ChartTimerShowsADrawingNotFinishedFromTheSixthSe
 TEST_F(DisplayModeCommandsTest, APresetChangeStartsTheChartTimer)
 {
     StartUp();
+    FinishStartupSymbolSize();
     ASSERT_TRUE(WaitForSettledChart());
     ChartRedrawAge = -1;
     Click(Form1->rbFull1);

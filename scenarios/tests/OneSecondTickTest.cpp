@@ -2,16 +2,21 @@
 // back at the next start, the bridge monitor is asked for its type, the symbols take the stored
 // magnification, and the query, symbol and line tools follow the route being drawn.
 #include "chartengine/MapManager.h"
+#include "devtools/demochart/DemoChartPlaces.h"
 #include "presentation/DisplayModes.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "sensors/SensorSlot.h"
 #include "state/CursorModes.h"
+#include "routes/WpDlg.h"
+#include "safety/RouteCheckStart.h"
+#include "state/MainWindowState.h"
 #include "userdb/UserPointStore.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableWidget>
 
 #include "windows/userdb/SymbDlg.h"
 #include <ctime>
@@ -118,6 +123,62 @@ TEST_F(OneSecondTickTest, AFinishedRouteCheckKeepsTheSafetySettingItUsedWithTheR
     ASSERT_TRUE(WaitForCheckRows(1));
     ASSERT_TRUE(ReadUserPoint(id, 1, &first));
     EXPECT_EQ(first.cog, SetupParameters.safety + (SetupParameters.ag_world ? 0 : 100));
+}
+
+// The finished check marks the legs in the open waypoint table, redraws the chart, and starts the check
+// the other route asked for while it ran.
+TEST_F(OneSecondTickTest, AFinishedRouteCheckShowsInTheWaypointTableAndStartsTheWaitingCheck)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    namespace dc = demochart;
+    const LatLon start{dc::kStartCentre.lat, dc::kStartCentre.lon};
+    const LatLon island{dc::kIslandLand.lat, dc::kIslandLand.lon};
+    const LatLon deep{dc::kApproachDeepWater.lat, dc::kApproachDeepWater.lon};
+    const std::int32_t overLand = StoreRoute("Over the island", {start, island, deep});
+    const std::int32_t open = StoreRoute("Open water", {deep, Along(deep, 180.0, 1.0)});
+    ASSERT_NO_FATAL_FAILURE(PickRoute({(start.lat + island.lat) / 2, (start.lon + island.lon) / 2}, overLand));
+    Tick();
+    Click(f.btnR2);
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(deep, 180.0, 0.5), open));
+    Click(f.btnR1);
+    Tick();
+    Click(f.btnCalcRt);
+    ASSERT_TRUE(WpDlg && WpDlg->isVisible());
+    Tick();
+    const auto legCode = [] { return WpDlg->Grid->item(1, kColIconCode)->text().toInt(); };
+    ASSERT_LT(legCode(), 16) << "not checked yet";
+
+    // The check's end is taken up by the next second.
+    const auto finish = [] {
+        ASSERT_TRUE(testsupport::WaitUntil([] {
+            Form1->iTimers1Timer1(nullptr);
+            return ManagerEvents.RouteCheckFinished;
+        }));
+        Form1->iTimers1Timer3(nullptr);
+    };
+    Click(f.btnRtDng);
+    ASSERT_EQ(PrimaryRoute.checkState, kRouteCheckRunning);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_EQ(PrimaryRoute.checkState, 0);
+    EXPECT_GT(RouteCheckRowCount(1), 0);
+    EXPECT_NE(PrimaryRoute.wp[0].dangerFlags, 0) << "the first leg crosses the island";
+    EXPECT_GE(legCode(), 16) << "the table shows the leg's danger";
+    EXPECT_TRUE(ChartRedrawPending);
+    EXPECT_EQ(mainWindowState.RedrawReason, 23);
+
+    // Route 2's check is asked for while route 1's runs (the bar's route buttons rest while the table is
+    // open): it waits, and starts when route 1's ends.
+    ASSERT_TRUE(CheckRoute(g_map, f.routeBarController.RouteCheckStart));
+    CurrentRoute = &SecondaryRoute;
+    EXPECT_FALSE(CheckRoute(g_map, f.routeBarController.RouteCheckStart));
+    CurrentRoute = &PrimaryRoute;
+    ASSERT_EQ(SecondaryRoute.checkState, kRouteCheckWaiting);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_EQ(PrimaryRoute.checkState, 0);
+    EXPECT_EQ(SecondaryRoute.checkState, kRouteCheckRunning) << "started in the same tick";
+    EXPECT_EQ(CurrentRoute, &PrimaryRoute);
 }
 
 TEST_F(OneSecondTickTest, ARouteHeldAtExitButDeletedSinceLeavesItsSlotEmpty)
@@ -301,6 +362,71 @@ TEST_F(OneSecondTickTest, TheLineBarsEditAndColourButtonsFollowTheChosenLineType
     Tick();
     EXPECT_TRUE(Form1->btnLiList->isEnabled());
     Click(Form1->btnLiOk);
+    Tick();
+    EXPECT_FALSE(Form1->btnLiList->isEnabled());
+    // Line state 1 lists without a line.
+    cursorModes.LineEditMode = 1;
+    Tick();
+    EXPECT_TRUE(Form1->btnLiList->isEnabled());
+}
+
+// The symbol bar's picture choice and its colours (all but yellow) follow the symbol mode character.
+TEST_F(OneSecondTickTest, TheSymbolBarsChoiceAndColoursFollowTheSymbolModeCharacter)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    symbDlg = new TSymbDlg();
+    Click(Form1->SymbolBtn);
+    Click(symbDlg->btnEditSymb);
+    QFrame* bar = Form1->SymbBar;
+    ASSERT_TRUE(bar->isVisible());
+    for (const char mode : {'1', '3', '0'}) {
+        SCOPED_TRACE(mode);
+        SetupParameters.object_mode_char = static_cast<std::uint8_t>(mode);
+        Tick();
+        const bool offered = mode < '2';
+        EXPECT_EQ(Form1->SymbSelBtn->isEnabled(), offered);
+        for (const char* colour : {"btnSyRed", "btnSyBlue", "btnSyGreen", "btnSyMagenta", "btnSyBlack"})
+            EXPECT_EQ(In(bar, colour)->isEnabled(), offered) << colour;
+        EXPECT_TRUE(In(bar, "btnSyNinfo")->isEnabled());
+        EXPECT_TRUE(In(bar, "btnSyDraw")->isEnabled());
+    }
+}
+
+// The "Invalid turn !" panel is there exactly while the route with two waypoints or more warns.
+TEST_F(OneSecondTickTest, TheInvalidTurnPanelFollowsTheRoutesWarning)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    const LatLon start{58.9001333, 10.6617167};
+    const LatLon wp1 = Along(start, 315.0, 1.0);
+    const std::int32_t id = StoreRoute("Approach", {start, wp1, Along(wp1, 0.0, 1.0)});
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
+    Tick();
+    ASSERT_EQ(CurrentRoute->geometryWarningAny, 0);
+    EXPECT_TRUE(Form1->WpErrPanel->isHidden());
+    CurrentRoute->geometryWarningAny = 1;
+    Tick();
+    EXPECT_FALSE(Form1->WpErrPanel->isHidden());
+    CurrentRoute->geometryWarningAny = 0;
+    Tick();
+    EXPECT_TRUE(Form1->WpErrPanel->isHidden()) << "the warning is gone";
+}
+
+// The symbol-size countdown brings the display settings to the chart with the magnification.
+TEST_F(OneSecondTickTest, TheSymbolSizeCountdownAppliesTheDisplaySettings)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    Variant contour;
+    ASSERT_EQ(g_map->GetDisplayParamChecked(1, &contour), S_OK);
+    const int safety = static_cast<int>(contour.ToDouble()) == 7 ? 8 : 7;
+    SetupParameters.safety = static_cast<std::int16_t>(safety);
+    Form1->displayController.ChartRefreshCountdown = 1;
+    Form1->iTimers1Timer3(nullptr);
+    ASSERT_EQ(g_map->GetDisplayParamChecked(1, &contour), S_OK);
+    EXPECT_EQ(contour.ToDouble(), safety);
+    EXPECT_EQ(Form1->displayController.SymbolFactorOf(SetupParameters.pres_mode), SetupParameters.xfact_value);
 }
 
 TEST_F(OneSecondTickTest, TheToolBarOffersTargetAndNavtexButtonsOnlyWhereAnInputFeedsThem)

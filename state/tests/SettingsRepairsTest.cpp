@@ -130,7 +130,7 @@ TEST(SettingsRepairsTest, ValuesForcedAtEveryStart)
     EXPECT_EQ(s.auto_safe_haz, 1);
     EXPECT_EQ(testsupport::ByValue(s.wol_dist), 4);
     EXPECT_TRUE(s.ais_alarm_cpa);
-    EXPECT_EQ(s.object_mode_char, 51);
+    EXPECT_EQ(s.object_mode_char, '1');
     EXPECT_EQ(testsupport::ByValue(s.data_page), 1);
     EXPECT_EQ(s.symb_imsge[0], 61);
     EXPECT_EQ(s.symb_imsge[3], 64);

@@ -316,6 +316,20 @@ TEST_F(NavtexWindowTest, TheReceiverIsAskedForItsMasksWhichTheWindowShows)
     EXPECT_FALSE(NavtexDlg->MemoMask->isVisible());
 }
 
+// Once the window lists a message the receiver is asked again only hourly, its masks known or not.
+TEST_F(NavtexWindowTest, AListedMessageMakesTheRequestHourly)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    receiver.Write(Nrx(1, 1, 2, "IE34", "FORECAST_WIND_SW_5"));
+    ASSERT_TRUE(CycleUntilStored(1));
+    ASSERT_GE(NavtexDlg->RowSlot(1), 0);
+    ASSERT_TRUE(NavtexReceiverMasks.empty());
+    DispatcherHandlers.NavtexMaskQueryCountdown = 1;
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(DispatcherHandlers.NavtexMaskQueryCountdown, 3600);
+    EXPECT_TRUE(DispatcherHandlers.OutputRequests.NavtexRequestPending);
+}
+
 TEST_F(NavtexWindowTest, MalformedAndOversizedInputChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
