@@ -97,11 +97,13 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
     EXPECT_EQ(Form1->DispMode->currentIndex(), mode >= 3 ? 0 : mode + 1);
 
     // The backlight knob turned five steps up: the panel is told its new level.
+    // (The start-up's colour mode has told the panel its level already.)
     const int brilliance = OperatorKeypad.KeypadBrilliance;
+    const std::size_t toldBefore = keypad.LinesStartingWith("PUT A01,").size();
     ASSERT_TRUE(keypad.Send("CMD " + std::to_string((43 << 16) | 5)));
     ASSERT_TRUE(TickUntil([&] {
         Panel();
-        return !keypad.LinesStartingWith("PUT A01,").empty();
+        return keypad.LinesStartingWith("PUT A01,").size() > toldBefore;
     }));
     char expected[32];
     std::snprintf(expected, sizeof expected, "PUT A01,%03d", std::min(brilliance + 50, 255));
