@@ -405,7 +405,8 @@ TEST_F(ObjectSelectionTest, TheRouteListSortedByDistanceFollowsTheChartCentre)
     DbObjWindow()->cmbSort->setCurrentIndex(1); // from distance
     emit DbObjWindow()->cmbSort->activated(1);
     DbObjWindow()->lbListObj->hidePopup();
-    for (const auto& [at, first] : {std::pair{north, "North"}, {south, "South"}}) {
+    for (const auto& [at, name] : {std::pair{north, "North"}, {south, "South"}}) {
+        const char* first = name; // a lambda takes no structured binding
         SCOPED_TRACE(first);
         ASSERT_TRUE(WaitForSettledChart());
         const TPoint p = ScreenOf(at);
