@@ -259,8 +259,7 @@ public:
     // The corridor width of a route zone on the picture, 0 when the zone is not drawable.
     int GetZoneWidthPixels(const ZoneDangerObjects* zone, QPainter* painter, const TMSRect& clip,
                            GeoDrawContext* context);
-    // The zone's objects drawn by the library in its highlight mode, queued on the context's drawer for the
-    // caller to play.
+    // The zone's objects drawn by the library in its highlight mode.
     void HighlightZoneObjects(const ZoneDangerObjects* zone, IGeoPresentationLibrary* library,
                               GeoDrawContext* context, const CMDispParams* params, IUnknown* symbolDrawing,
                               int mask, bool remember, int mode);

@@ -271,8 +271,6 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         }
 
         MeasureRouteZones(&routeZones, target, clip, ctx);
-        // The engine-drawn highlight of the route zones takes its place among the chart's priorities.
-        HighlightRouteZones(routeZones, library2.Get(), ctx, work->symbolDrawing.Get());
         if (ctx->drawer && !abort_) {
             try {
                 const HRESULT hr = ctx->drawer->Play(ctx, drawParams_.get());
@@ -291,6 +289,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
                 Log(0, text);
             }
         }
+        // The engine-drawn highlight of the route zones goes over the played picture.
+        HighlightRouteZones(routeZones, library2.Get(), ctx, work->symbolDrawing.Get());
         if (review)
             updatereview::DrawUpdatedObjects(
                 this, library2.Get(), ctx, drawParams_.get(),

@@ -576,6 +576,10 @@ void MapView::HighlightZoneObjects(const ZoneDangerObjects* zone, IGeoPresentati
         };
         pass(zone->dangerClassObjects, mask & ~0x20000);
         pass(zone->contourObjects, mask & 0x20000);
+        if (ctx->drawer) {
+            ctx->drawer->Play(ctx, &merged);
+            ctx->drawer->End();
+        }
         if (props)
             props->PutProperty(kLibraryHighlight, Variant::I4(0));
     } catch (...) {
@@ -674,15 +678,10 @@ void MapView::ComposeLookAheadDangers(QPainter* copy, const TRect& logical)
     const TMSRect clip{logical.left, logical.top, logical.right, logical.bottom};
     if (first || second) {
         agHighlighted_ = 1;
-        if (blink_ && !radarOverlay_ && drawer_ && library2_) {
+        if (blink_ && !radarOverlay_ && drawer_ && library2_)
             HighlightZoneObjects(&zone, library2_.Get(), &ctx, dispParams_.get(),
                                  published_ ? published_->symbolDrawing.Get() : nullptr, highlightMode_,
                                  false, blink_);
-            if (ctx.drawer) {
-                ctx.drawer->Play(&ctx, dispParams_.get());
-                ctx.drawer->End();
-            }
-        }
         if (first)
             DrawZoneDangers(&zone, true, copy, clip, &ctx, highlightMode_);
         if (second)
@@ -769,6 +768,9 @@ void MapView::HighlightRouteZones(const PassRouteZones& zones, IGeoPresentationL
 {
     if (!zones.wide || !alarmObjects_ || radarOverlay_)
         return;
+    // The picture is played already: what the drawer still queues would be played again with the highlight.
+    if (ctx->drawer)
+        ctx->drawer->End();
     auto lock = LockPicture();
     highlightedDangers_.clear();
     ForEachZone(zones, zones.both, [&](const ZoneDangerObjects& zone) {
