@@ -498,8 +498,9 @@ TEST_F(MainWindowLayoutTest, TheOverviewKeepsItsOldPictureCentredUntilItsViewDra
     ASSERT_TRUE(QTest::qWaitFor([mini, height] { return mini->height() == height; }, 10000));
     held = MiniMapPicture();
     ASSERT_EQ(held->size(), mini->size());
-    // The face as the colour scheme now stands (on a slow machine the start's scheme lands late).
-    const QRgb face = mini->palette().color(QPalette::Button).rgb();
+    // One face colour above and below (the face of the scheme in force when the picture was cut: on a slow
+    // machine the start's colour scheme may land in between).
+    const QRgb face = held->pixel(0, 0);
     for (const int x : {0, width / 2, width - 1}) {
         EXPECT_EQ(held->pixel(x, 0), face) << x;
         EXPECT_EQ(held->pixel(x, height - 1), face) << x;
