@@ -126,6 +126,10 @@ protected:
     }
     static QImage Picture(viewtest::ViewHarness& h)
     {
+        // The dangers are composed only while no drawing runs: the announcements served by the wait may
+        // start one more, so wait until the view stays idle.
+        for (int i = 0; i < 20 && (h.view.IsDrawing() || h.view.DrawPending() || i == 0); ++i)
+            h.WaitUntilIdle();
         QImage image(h.window.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
         QPainter painter(&image);
