@@ -13,12 +13,12 @@ namespace {
 
 class SetupLayoutTest : public SetupTabsFixture {};
 
-TEST_F(SetupLayoutTest, SpecificationTabShowsEveryCaptionWholeAndNoControlOverAnother)
+TEST_F(SetupLayoutTest, ShipDataTabShowsEveryCaptionWholeAndNoControlOverAnother)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     Page(form->TabSheet2);
     QCoreApplication::processEvents();
-    Shot("setup-specification.png");
+    Shot("setup-ship-data-tab.png");
     QWidget* page = form->TabSheet2;
     const auto visible = [page](QWidget* w) { return w->isVisibleTo(page); };
     for (QLabel* label : page->findChildren<QLabel*>()) {
